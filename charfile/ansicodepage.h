@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+namespace quenfar {
+
+// Names are stored in Windows-1252, the Western ANSI code page, whatever the machine's own code
+// page, so that a file reads the same everywhere. Each of the 255 non-zero bytes has a character of
+// its own (the five bytes that code page leaves unassigned map to the control characters of the
+// same value), so every stored name loads and saves back unchanged.
+QString decodeAnsi(QByteArrayView bytes);
+
+// The bytes of a text, or the position of the first character that has no byte (including U+0000,
+// which would end the name early).
+struct AnsiEncoding {
+    QByteArray bytes;
+    qsizetype unencodableAt = -1;
+};
+AnsiEncoding encodeAnsi(QStringView text);
+
+} // namespace quenfar

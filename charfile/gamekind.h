@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QtGlobal>
+
+namespace quenfar {
+
+// The game a character belongs to; the values are those the open request carries.
+enum class GameKind : qint16 { QF1 = 1, QF2 = 2, QF3 = 3 };
+
+constexpr int gameNumber(GameKind kind)
+{
+    return static_cast<int>(kind);
+}
+
+} // namespace quenfar

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "charactersheet.h"
+
+#include <QLocale>
+#include <QString>
+
+#include <optional>
+
+namespace quenfar {
+
+// The widths a number is stored in, each with its own range.
+enum class StoredWidth : quint8 { Int16, Int32, UInt8 };
+
+struct NumberRange {
+    qint64 lowest;
+    qint64 highest;
+};
+
+NumberRange rangeOf(StoredWidth width);
+
+// The one number reader behind the numeric test, the clamp and the save: the whole text, in the
+// given locale (blanks around it, a sign, group separators, a decimal part), as a finite number.
+std::optional<double> readNumber(const QString &text, const QLocale &locale);
+
+inline bool isNumeric(const QString &text, const QLocale &locale)
+{
+    return readNumber(text, locale).has_value();
+}
+
+// A stored number as the player sees it: plain decimal digits with a leading minus when negative.
+QString numberToText(qint64 value);
+
+// Nearest whole number, halves to the even neighbour (2.5 -> 2, 3.5 -> 4, -2.5 -> -2).
+double roundHalfToEven(double value);
+
+// The text as the number it stores: read, rounded half to even, and within the width's range.
+std::optional<qint64> textToStored(const QString &text, StoredWidth width, const QLocale &locale);
+
+// Tidies the six number texts before a save: a text that is not numeric becomes "0", and one above
+// its field's upper limit becomes that limit. Every other text stays exactly as typed.
+void ValidateNumbers(CharacterSheet &sheet, const QLocale &locale);
+
+} // namespace quenfar

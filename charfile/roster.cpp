@@ -1,0 +1,81 @@
+#include "roster.h"
+
+#include "ansicodepage.h"
+#include "gamelayout.h"
+
+#include <QLocale>
+
+namespace quenfar {
+
+namespace {
+
+const GameLayout &rosterLayout()
+{
+    return layoutOf(GameKind::QF3);
+}
+
+RosterListing failed(const QString &why)
+{
+    RosterListing listing;
+    listing.error = why;
+    return listing;
+}
+
+} // namespace
+
+qint64 rosterRecordCount(qint64 length)
+{
+    const qint64 recordSize = rosterLayout().recordSize;
+    const qint64 whole = length / recordSize;
+    const qint64 piece = length % recordSize;
+    if (2 * piece > recordSize || (2 * piece == recordSize && whole % 2 == 1))
+        return whole + 1;
+    return whole;
+}
+
+RosterListing listRoster(const QString &path)
+{
+    FileAccess file;
+    return listRoster(path, file);
+}
+
+RosterListing listRoster(const QString &path, FileAccess &file)
+{
+    if (!file.open(path, FileAccess::Mode::ReadOnly))
+        return failed(QStringLiteral("The roster could not be opened: %1").arg(file.errorString()));
+    const qint64 length = file.size();
+    if (length < 0) {
+        file.close();
+        return failed(QStringLiteral("The roster could not be read: %1").arg(file.errorString()));
+    }
+    const qint64 count = rosterRecordCount(length);
+    if (count > MaxRosterRecords) {
+        file.close();
+        const QLocale locale;
+        return failed(QStringLiteral("The file holds %1 records, more than any real roster "
+                                     "(at most %2); it is not a Quenfar 3 roster.")
+                          .arg(locale.toString(count), locale.toString(MaxRosterRecords)));
+    }
+
+    // A counted last piece is more than half a record long, so every name area lies in the file.
+    QByteArray bytes(length, '\0');
+    if (length > 0 && !file.readAt(0, bytes.data(), length)) {
+        file.close();
+        return failed(QStringLiteral("The roster could not be read: %1").arg(file.errorString()));
+    }
+    file.close();
+
+    const qsizetype recordSize = rosterLayout().recordSize;
+    constexpr qsizetype NameArea = 15;
+    RosterListing listing;
+    listing.ok = true;
+    listing.names.reserve(count);
+    for (qint64 record = 0; record < count; ++record) {
+        const QByteArrayView area = QByteArrayView(bytes).sliced(record * recordSize, NameArea);
+        const qsizetype end = area.indexOf('\0');
+        listing.names.append(decodeAnsi(end < 0 ? area : area.first(end)));
+    }
+    return listing;
+}
+
+} // namespace quenfar

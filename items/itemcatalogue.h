@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+
+namespace quenfar {
+
+// Highest item code of a game kind (127, 127, 248), or -1 for a kind the editor does not know.
+int highestItemCode(int intType);
+
+// One editor window's table of item names (and, for Quenfar 2, uses flags) by item code.
+// Column 1 holds the name, column 2 the uses flag as the text "True" or "False".
+class ItemCatalogue {
+public:
+    static constexpr int RowCount = 249;
+
+    // Fills the catalogue with the table of the game kind; any other kind leaves every cell empty.
+    void InitItemData(int intType);
+
+    // Name of an item code; empty outside the filled rows.
+    QString name(int code) const;
+    // Uses flag text of an item code ("True", "False"); empty wherever the kind has no flags.
+    QString usesFlag(int code) const;
+    // Whether picking the item presets its uses to 255 (Quenfar 2); false where no flag is held.
+    bool presetsUses(int code) const;
+
+    // Highest filled code, or -1 while the catalogue is empty.
+    int highestCode() const { return m_highestCode; }
+    // Names of codes 0 to highestCode(), in code order, as the item selectors list them.
+    QStringList names() const;
+
+private:
+    std::array<std::array<QString, 2>, RowCount> m_cells;
+    int m_highestCode = -1;
+};
+
+} // namespace quenfar
