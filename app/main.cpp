@@ -1,11 +1,13 @@
+#include "frmmdimain.h"
+
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Quenfar Character Editor"));
+    QApplication::setApplicationName(QStringLiteral("Quenfar Character Editor"));
+    QApplication::setApplicationVersion(QStringLiteral(QUENFAR_VERSION));
+    frmMDIMain window;
     window.showMaximized();
     return app.exec();
 }

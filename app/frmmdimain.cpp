@@ -1,0 +1,237 @@
+#include "frmmdimain.h"
+
+#include "frmabout.h"
+#include "frmmain.h"
+#include "frmqf3char.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMimeData>
+
+namespace {
+
+// Shows the busy pointer for as long as it lives, however the command that made it ends.
+class BusyPointer {
+public:
+    BusyPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyPointer() { QApplication::restoreOverrideCursor(); }
+    BusyPointer(const BusyPointer &) = delete;
+    BusyPointer &operator=(const BusyPointer &) = delete;
+};
+
+QString filterOf(qint16 intType)
+{
+    switch (intType) {
+    case 1:
+        return QStringLiteral("Quenfar 1 (*.tpw)");
+    case 2:
+        return QStringLiteral("Quenfar 2 (*.tw)");
+    default:
+        return QStringLiteral("Quenfar 3 (Thieves.inf)");
+    }
+}
+
+} // namespace
+
+frmMDIMain::frmMDIMain(QWidget *parent) : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("frmMDIMain"));
+    setWindowTitle(QStringLiteral("Quenfar Character Editor"));
+    setWindowIcon(QIcon(QStringLiteral(":/images/icon-32.png")));
+    setAcceptDrops(true);
+
+    m_mdiArea = new QMdiArea(this);
+    m_mdiArea->setObjectName(QStringLiteral("mdiArea"));
+    setCentralWidget(m_mdiArea);
+
+    filedlg = new QFileDialog(this, QStringLiteral("Open a Character"), QDir::currentPath());
+    filedlg->setObjectName(QStringLiteral("filedlg"));
+    filedlg->setFileMode(QFileDialog::ExistingFile);
+    filedlg->setAcceptMode(QFileDialog::AcceptOpen);
+    filedlg->setOption(QFileDialog::DontUseNativeDialog);
+
+    createMenu();
+    resize(1024, 768);
+}
+
+void frmMDIMain::createMenu()
+{
+    mnuCharacter = menuBar()->addMenu(QStringLiteral("&Character"));
+    mnuCharacter->setObjectName(QStringLiteral("mnuCharacter"));
+    auto addItem = [this](const char *name, const QString &caption, auto command) {
+        QAction *action = mnuCharacter->addAction(caption);
+        action->setObjectName(QString::fromLatin1(name));
+        connect(action, &QAction::triggered, this, command);
+        return action;
+    };
+    auto addLine = [this](const char *name) {
+        mnuCharacter->addSeparator()->setObjectName(QString::fromLatin1(name));
+    };
+
+    addItem("mnuOpen1", QStringLiteral("Edit a Quenfar &1 Character"), [this] { OpenChar(1); });
+    addItem("mnuOpen2", QStringLiteral("Edit a Quenfar &2 Character"), [this] { OpenChar(2); });
+    addItem("mnuOpen3", QStringLiteral("Edit a Quenfar &3 Character"), [this] { OpenChar(3); });
+    addLine("mnuLine1");
+    mnuSave = addItem("mnuSave", QStringLiteral("&Save the Character"), [this] {
+        if (frmMain *editor = activeEditor())
+            editor->SaveCharacter();
+    });
+    mnuClose = addItem("mnuClose", QStringLiteral("&Close the Character File"), [this] {
+        if (QMdiSubWindow *active = m_mdiArea->activeSubWindow())
+            active->close();
+    });
+    addLine("mnuLine2");
+    addItem("mnuAbout", QStringLiteral("&About"), &frmMDIMain::showAbout);
+    addLine("mnuLine3");
+    addItem("mnuExit", QStringLiteral("&Exit"), [] { QCoreApplication::exit(0); });
+    mnuSave->setEnabled(false);
+    mnuClose->setEnabled(false);
+
+    // The open editor windows follow the commands, for switching between them.
+    mnuWindowList = mnuCharacter->addSeparator();
+    mnuWindowList->setObjectName(QStringLiteral("mnuLine4"));
+    mnuWindowList->setVisible(false);
+    connect(mnuCharacter, &QMenu::aboutToShow, this, &frmMDIMain::updateWindowList);
+}
+
+void frmMDIMain::updateWindowList()
+{
+    const QList<QAction *> actions = mnuCharacter->actions();
+    for (qsizetype i = actions.indexOf(mnuWindowList) + 1; i < actions.size(); ++i)
+        delete actions[i];
+
+    const QList<QMdiSubWindow *> windows = m_mdiArea->subWindowList();
+    mnuWindowList->setVisible(!windows.isEmpty());
+    int number = 1;
+    for (QMdiSubWindow *window : windows) {
+        const QString caption = number < 10 ? QStringLiteral("&%1 %2") : QStringLiteral("%1 %2");
+        QAction *action = mnuCharacter->addAction(caption.arg(number).arg(window->windowTitle()));
+        action->setObjectName(QStringLiteral("mnuWindow%1").arg(number));
+        action->setCheckable(true);
+        action->setChecked(window == m_mdiArea->activeSubWindow());
+        connect(action, &QAction::triggered, m_mdiArea,
+                [this, window] { m_mdiArea->setActiveSubWindow(window); });
+        ++number;
+    }
+}
+
+frmMain *frmMDIMain::activeEditor() const
+{
+    QMdiSubWindow *active = m_mdiArea->activeSubWindow();
+    return active ? qobject_cast<frmMain *>(active->widget()) : nullptr;
+}
+
+void frmMDIMain::OpenChar(qint16 intType)
+{
+    m_request.gstrFile.clear();
+    filedlg->selectFile(QString());
+    filedlg->setNameFilter(filterOf(intType));
+    const bool chosen = filedlg->exec() == QDialog::Accepted;
+    m_request.gstrFile = chosen ? filedlg->selectedFiles().value(0) : QString();
+    m_request.gintType = intType;
+    if (m_request.gstrFile.isEmpty())
+        return;
+    openCharacterFile(intType, m_request.gstrFile);
+}
+
+void frmMDIMain::openCharacterFile(qint16 intType, const QString &path)
+{
+    m_request.gstrFile = path;
+    m_request.gintType = intType;
+    m_request.gintCharNum = 0;
+    if (intType == 3) {
+        frmQF3Char picker(m_request, this);
+        if (!picker.listingError().isEmpty()) {
+            QMessageBox::warning(
+                this, QStringLiteral("Quenfar Editor"),
+                QStringLiteral("The roster \u201C%1\u201D could not be listed.\n\n%2")
+                    .arg(QDir::toNativeSeparators(path), picker.listingError()));
+            return;
+        }
+        picker.exec();
+        if (m_request.gintCharNum == 0)
+            return;
+    }
+
+    const BusyPointer busy;
+    auto *editor = new frmMain(m_request);
+    QMdiSubWindow *frame = m_mdiArea->addSubWindow(editor);
+    frame->setAttribute(Qt::WA_DeleteOnClose);
+    frame->resize(frame->sizeHint());
+    connect(editor, &frmMain::closed, this, &frmMDIMain::editorClosed);
+    editor->Load();
+    frame->show();
+    m_mdiArea->setActiveSubWindow(frame);
+    ++intOpenFiles;
+    mnuSave->setEnabled(true);
+    mnuClose->setEnabled(true);
+}
+
+void frmMDIMain::editorClosed()
+{
+    --intOpenFiles;
+    if (intOpenFiles == 0) {
+        mnuSave->setEnabled(false);
+        mnuClose->setEnabled(false);
+    }
+}
+
+void frmMDIMain::showAbout()
+{
+    frmAbout about(this);
+    about.exec();
+}
+
+void frmMDIMain::closeEvent(QCloseEvent *event)
+{
+    // One window at a time, stopping at the first that the player keeps open.
+    for (QMdiSubWindow *window : m_mdiArea->subWindowList()) {
+        if (!window->close()) {
+            event->ignore();
+            return;
+        }
+    }
+    event->accept();
+}
+
+qint16 frmMDIMain::gameOfFile(const QString &path)
+{
+    const QFileInfo file(path);
+    if (file.fileName().compare(QStringLiteral("thieves.inf"), Qt::CaseInsensitive) == 0)
+        return 3;
+    const QString suffix = file.suffix();
+    if (suffix.compare(QStringLiteral("tpw"), Qt::CaseInsensitive) == 0)
+        return 1;
+    if (suffix.compare(QStringLiteral("tw"), Qt::CaseInsensitive) == 0)
+        return 2;
+    return 0;
+}
+
+void frmMDIMain::dragEnterEvent(QDragEnterEvent *event)
+{
+    const QList<QUrl> urls = event->mimeData()->urls();
+    for (const QUrl &url : urls) {
+        if (url.isLocalFile() && gameOfFile(url.toLocalFile()) != 0) {
+            event->acceptProposedAction();
+            return;
+        }
+    }
+}
+
+void frmMDIMain::dropEvent(QDropEvent *event)
+{
+    event->acceptProposedAction();
+    const QList<QUrl> urls = event->mimeData()->urls();
+    for (const QUrl &url : urls) {
+        const QString path = url.toLocalFile();
+        if (const qint16 game = gameOfFile(path); url.isLocalFile() && game != 0)
+            openCharacterFile(game, path);
+    }
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "openrequest.h"
+
+#include <QMainWindow>
+
+class QAction;
+class QFileDialog;
+class QMdiArea;
+class QMenu;
+class frmMain;
+
+// The application's frame: holds every character editor window and carries all commands in its
+// Character menu.
+class frmMDIMain : public QMainWindow {
+    Q_OBJECT
+
+public:
+    explicit frmMDIMain(QWidget *parent = nullptr);
+
+    // Asks for a file of the game and opens it in a new editor window.
+    void OpenChar(qint16 intType);
+    // Opens a chosen file: for a roster, after the player has picked a record.
+    void openCharacterFile(qint16 intType, const QString &path);
+
+    // The game whose files are named like this one (by extension, or the roster's file name), or 0.
+    static qint16 gameOfFile(const QString &path);
+
+    qint16 intOpenFiles = 0;
+    QAction *mnuSave = nullptr;
+    QAction *mnuClose = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+
+private:
+    void createMenu();
+    void updateWindowList();
+    frmMain *activeEditor() const;
+    void editorClosed();
+    void showAbout();
+
+    OpenRequest m_request;
+    QMdiArea *m_mdiArea = nullptr;
+    QFileDialog *filedlg = nullptr;
+    QMenu *mnuCharacter = nullptr;
+    QAction *mnuWindowList = nullptr;
+};

@@ -1,0 +1,28 @@
+#include "frmabout.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+frmAbout::frmAbout(QWidget *parent) : CentredDialog(QSize(319, 238), parent)
+{
+    setObjectName(QStringLiteral("frmAbout"));
+    setWindowTitle(QStringLiteral("About"));
+    setWindowIcon(QIcon(QStringLiteral(":/images/icon-32.png")));
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, Qt::black);
+    setPalette(palette);
+
+    auto *picture = new QLabel(this);
+    picture->setObjectName(QStringLiteral("Image1"));
+    picture->setPixmap(QPixmap(QStringLiteral(":/images/about")));
+    picture->setGeometry(0, 0, 320, 200);
+    picture->setAccessibleName(QStringLiteral("Quenfar Character Editor"));
+
+    auto *btnOK = new QPushButton(QStringLiteral("&OK"), this);
+    btnOK->setObjectName(QStringLiteral("btnOK"));
+    btnOK->setGeometry(111, 208, 105, 25);
+    btnOK->setDefault(true);
+    btnOK->setPalette(QPalette());
+    connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
+}

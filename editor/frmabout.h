@@ -1,0 +1,11 @@
+#pragma once
+
+#include "centredialog.h"
+
+// The About box: the product picture and an OK button that Enter and Escape both press.
+class frmAbout : public CentredDialog {
+    Q_OBJECT
+
+public:
+    explicit frmAbout(QWidget *parent = nullptr);
+};

@@ -1,0 +1,448 @@
+#include "frmmain.h"
+
+#include "numberrules.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCompleter>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QStringListModel>
+
+using namespace quenfar;
+
+namespace {
+
+constexpr QSize DesignSize(494, 411);
+constexpr int FirstRowTop = 80;
+constexpr int RowHeight = 24;
+constexpr int TitleWidth = 297;
+constexpr int TitleTop = 8;
+
+// Outer sizes (frame and caption included) that a successful load gives the window.
+constexpr QSize QF1Size(417, 308);
+constexpr QSize QF2Size(467, 308);
+constexpr QSize QF3Size(466, 400);
+
+const QString ApplicationTitle = QStringLiteral("Quenfar Editor");
+
+int rowTop(int row)
+{
+    return FirstRowTop + RowHeight * (row - 1);
+}
+
+QLabel *yellowLabel(const QString &text, const QRect &place, Qt::Alignment alignment,
+                    QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, QColor(255, 255, 0));
+    label->setPalette(palette);
+    label->setAlignment(alignment | Qt::AlignVCenter);
+    label->setGeometry(place);
+    return label;
+}
+
+} // namespace
+
+frmMain::frmMain(const OpenRequest &request, QWidget *parent)
+    : QWidget(parent), strFile(request.gstrFile), intType(request.gintType),
+      intCharNum(request.gintType == gameNumber(GameKind::QF3) ? request.gintCharNum : 0),
+      m_fileAccess(std::make_unique<FileAccess>())
+{
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowIcon(QIcon(QStringLiteral(":/images/icon-32.png")));
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, Qt::black);
+    setPalette(palette);
+    createControls();
+    resize(DesignSize);
+}
+
+frmMain::~frmMain() = default;
+
+QSize frmMain::sizeHint() const
+{
+    return DesignSize;
+}
+
+void frmMain::setFileAccess(std::unique_ptr<FileAccess> access)
+{
+    m_fileAccess = std::move(access);
+}
+
+void frmMain::createControls()
+{
+    imgTitle = new QLabel(this);
+    imgTitle->setObjectName(QStringLiteral("imgTitle"));
+    const QPixmap title(QStringLiteral(":/images/title.png"));
+    imgTitle->setPixmap(title);
+    imgTitle->setGeometry(88, TitleTop, TitleWidth, 67);
+
+    lblItemExtra =
+        yellowLabel(QStringLiteral("Uses"), QRect(408, 64, 41, 17), Qt::AlignHCenter, this);
+    lblItemExtra->setObjectName(QStringLiteral("lblItemExtra"));
+
+    struct FieldRow {
+        QLineEdit **edit;
+        FieldKind kind;
+        const char *label;
+    };
+    const FieldRow rows[] = {
+        {&txtName, FieldKind::Name, "Name"},
+        {&txtExperience, FieldKind::Experience, "Experience"},
+        {&txtGold, FieldKind::Gold, "Gold"},
+        {&txtHitPointsMax, FieldKind::HitPointsMax, "Hit Points (Max)"},
+        {&txtHitPointsCurrent, FieldKind::HitPointsCurrent, "Hit Points (Current)"},
+        {&txtSpellPointsMax, FieldKind::SpellPointsMax, "Spell Points (Max)"},
+        {&txtSpellPointsCurrent, FieldKind::SpellPointsCurrent, "Spell Points (Current)"},
+    };
+    int row = 1;
+    for (const FieldRow &field : rows) {
+        const QString name = fieldName({field.kind, 0});
+        const QString labelText = QString::fromLatin1(field.label);
+        const bool widest = field.kind == FieldKind::SpellPointsCurrent;
+        const QRect labelPlace =
+            widest ? QRect(0, rowTop(row), 105, 17) : QRect(16, rowTop(row), 89, 17);
+        QLabel *label = yellowLabel(labelText, labelPlace, Qt::AlignRight, this);
+        label->setObjectName(QStringLiteral("lbl") + name);
+
+        auto *edit = new QLineEdit(this);
+        edit->setObjectName(QStringLiteral("txt") + name);
+        edit->setAccessibleName(labelText);
+        edit->setGeometry(112, rowTop(row), 121, 21);
+        connect(edit, &QLineEdit::textChanged, this, [this] { blnDirty = true; });
+        label->setBuddy(edit);
+        *field.edit = edit;
+        ++row;
+    }
+    txtName->setMaxLength(CharacterSheet::MaxNameLength);
+
+    m_itemNames = new QStringListModel(this);
+    for (int slot = 1; slot <= CharacterSheet::SlotCount; ++slot) {
+        const int index = slot - 1;
+        const int top = rowTop(slot);
+        const bool lowerRows = slot > 8;
+        const QString itemLabel = fieldLabel({FieldKind::Item, slot});
+        lblItem[index] =
+            yellowLabel(itemLabel, lowerRows ? QRect(232, top, 49, 17) : QRect(240, top, 41, 17),
+                        Qt::AlignRight, this);
+        lblItem[index]->setObjectName(QStringLiteral("lblItem%1").arg(slot));
+
+        auto *combo = new QComboBox(this);
+        combo->setObjectName(QStringLiteral("cboItem%1").arg(slot));
+        combo->setAccessibleName(itemLabel);
+        combo->setGeometry(288, top, 113, 21);
+        combo->setEditable(true);
+        combo->setInsertPolicy(QComboBox::NoInsert);
+        combo->setMaxVisibleItems(16);
+        combo->setModel(m_itemNames);
+        // Typing part of a name offers every item that contains it, wherever it stands in the name.
+        auto *completer = new QCompleter(m_itemNames, combo);
+        completer->setCaseSensitivity(Qt::CaseInsensitive);
+        completer->setFilterMode(Qt::MatchContains);
+        completer->setCompletionMode(QCompleter::PopupCompletion);
+        combo->setCompleter(completer);
+        // Text that names no item goes back to the chosen item, so the field always shows its code.
+        connect(combo->lineEdit(), &QLineEdit::editingFinished, combo, [combo] {
+            const QString chosen = combo->currentIndex() < 0 ? QString() : combo->currentText();
+            if (combo->lineEdit()->text() != chosen)
+                combo->setEditText(chosen);
+        });
+        connect(combo, &QComboBox::currentIndexChanged, this,
+                [this, slot](int code) { itemSelected(slot, code); });
+        connect(combo, &QComboBox::activated, this,
+                [this, slot](int code) { itemSelected(slot, code); });
+        cboItem[index] = combo;
+        lblItem[index]->setBuddy(combo);
+
+        auto *uses = new QLineEdit(this);
+        uses->setObjectName(QStringLiteral("txtItem%1Extra").arg(slot));
+        uses->setAccessibleName(fieldLabel({FieldKind::ItemExtra, slot}));
+        uses->setGeometry(408, top, 41, 21);
+        connect(uses, &QLineEdit::textChanged, this, [this] { blnDirty = true; });
+        txtItemExtra[index] = uses;
+    }
+
+    QList<QWidget *> focusOrder = {txtName, txtExperience, txtGold, txtHitPointsMax,
+                                   txtHitPointsCurrent};
+    focusOrder.append(QList<QWidget *>(cboItem.begin(), cboItem.begin() + 8));
+    focusOrder.append({txtSpellPointsMax, txtSpellPointsCurrent});
+    focusOrder.append(QList<QWidget *>(txtItemExtra.begin(), txtItemExtra.begin() + 8));
+    focusOrder.append(QList<QWidget *>(cboItem.begin() + 8, cboItem.end()));
+    focusOrder.append(QList<QWidget *>(txtItemExtra.begin() + 8, txtItemExtra.end()));
+    for (qsizetype i = 1; i < focusOrder.size(); ++i)
+        setTabOrder(focusOrder[i - 1], focusOrder[i]);
+}
+
+void frmMain::Load()
+{
+    InitItemData();
+    SetupForm();
+}
+
+void frmMain::InitItemData()
+{
+    strItems.InitItemData(intType);
+}
+
+void frmMain::SetupForm()
+{
+    setWindowTitle(strFile);
+    LoadItems();
+    switch (intType) {
+    case gameNumber(GameKind::QF1):
+        LoadQF1Character();
+        break;
+    case gameNumber(GameKind::QF2):
+        LoadQF2Character();
+        break;
+    case gameNumber(GameKind::QF3):
+        LoadQF3Character();
+        break;
+    default:
+        break;
+    }
+    blnDirty = false;
+}
+
+void frmMain::LoadItems()
+{
+    m_itemNames->setStringList(strItems.names());
+    const int filled = intType == gameNumber(GameKind::QF3) ? CharacterSheet::SlotCount : 8;
+    for (int index = 0; index < CharacterSheet::SlotCount; ++index) {
+        // Selectors a game lacks stay empty; the others start with nothing chosen.
+        if (index >= filled)
+            cboItem[index]->setModel(new QStringListModel(cboItem[index]));
+        cboItem[index]->setCurrentIndex(-1);
+    }
+}
+
+void frmMain::LoadQF1Character()
+{
+    loadFromFile();
+}
+
+void frmMain::LoadQF2Character()
+{
+    loadFromFile();
+}
+
+void frmMain::LoadQF3Character()
+{
+    loadFromFile();
+}
+
+CharacterLocation frmMain::location() const
+{
+    return {static_cast<GameKind>(intType), strFile, intCharNum};
+}
+
+void frmMain::loadFromFile()
+{
+    const LoadResult result = loadCharacter(location(), *m_fileAccess);
+    for (const LoadStep &step : result.steps)
+        applyLoadStep(step);
+    if (!result.ok) {
+        showLoadError(result.error);
+        return;
+    }
+    applyLayoutStep();
+    m_loaded = true;
+}
+
+QLineEdit *frmMain::textField(SheetField field) const
+{
+    switch (field.kind) {
+    case FieldKind::Name:
+        return txtName;
+    case FieldKind::Experience:
+        return txtExperience;
+    case FieldKind::Gold:
+        return txtGold;
+    case FieldKind::HitPointsMax:
+        return txtHitPointsMax;
+    case FieldKind::HitPointsCurrent:
+        return txtHitPointsCurrent;
+    case FieldKind::SpellPointsMax:
+        return txtSpellPointsMax;
+    case FieldKind::SpellPointsCurrent:
+        return txtSpellPointsCurrent;
+    case FieldKind::ItemExtra:
+        return txtItemExtra[field.slot - 1];
+    case FieldKind::Item:
+        break;
+    }
+    return nullptr;
+}
+
+void frmMain::applyLoadStep(const LoadStep &step)
+{
+    if (step.field.kind == FieldKind::Item) {
+        cboItem[step.field.slot - 1]->setCurrentIndex(step.itemCode);
+        return;
+    }
+    if (step.field.kind == FieldKind::Name)
+        strCharName = step.text;
+    textField(step.field)->setText(step.text);
+}
+
+void frmMain::applyLayoutStep()
+{
+    auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget());
+    auto setOuterSize = [this, frame](QSize outer) {
+        if (frame)
+            frame->resize(outer);
+        else
+            resize(outer);
+    };
+    switch (intType) {
+    case gameNumber(GameKind::QF1):
+        lblItemExtra->hide();
+        for (QLineEdit *uses : txtItemExtra)
+            uses->hide();
+        for (int index = 8; index < CharacterSheet::SlotCount; ++index) {
+            lblItem[index]->hide();
+            cboItem[index]->hide();
+        }
+        setOuterSize(QF1Size);
+        break;
+    case gameNumber(GameKind::QF2):
+        for (int index = 8; index < CharacterSheet::SlotCount; ++index) {
+            lblItem[index]->hide();
+            cboItem[index]->hide();
+            txtItemExtra[index]->hide();
+        }
+        setOuterSize(QF2Size);
+        break;
+    case gameNumber(GameKind::QF3):
+        setOuterSize(QF3Size);
+        setWindowTitle(strFile + QStringLiteral(" (Character # %1)").arg(intCharNum));
+        break;
+    default:
+        break;
+    }
+}
+
+void frmMain::itemSelected(int slot, int code)
+{
+    if (intType == gameNumber(GameKind::QF2) && slot <= 8 && code >= 0)
+        txtItemExtra[slot - 1]->setText(strItems.presetsUses(code) ? QStringLiteral("255")
+                                                                   : QStringLiteral("0"));
+    blnDirty = true;
+}
+
+void frmMain::showLoadError(const QString &reason)
+{
+    QMessageBox box(QMessageBox::Warning, ApplicationTitle,
+                    QStringLiteral("There was an error loading this character.  If you'd like it "
+                                   "fixed, E-Mail your character file to %1, and we'll fix it "
+                                   "right away.")
+                        .arg(QStringLiteral(QUENFAR_SUPPORT_EMAIL)),
+                    QMessageBox::Ok, window());
+    box.setInformativeText(
+        QStringLiteral("%1\n\n%2").arg(QDir::toNativeSeparators(strFile), reason));
+    box.exec();
+}
+
+CharacterSheet frmMain::sheet() const
+{
+    CharacterSheet sheet;
+    const FieldKind textKinds[] = {FieldKind::Name,
+                                   FieldKind::Experience,
+                                   FieldKind::Gold,
+                                   FieldKind::HitPointsMax,
+                                   FieldKind::HitPointsCurrent,
+                                   FieldKind::SpellPointsMax,
+                                   FieldKind::SpellPointsCurrent};
+    for (FieldKind kind : textKinds)
+        *sheet.text({kind, 0}) = textField({kind, 0})->text();
+    for (int index = 0; index < CharacterSheet::SlotCount; ++index) {
+        sheet.Item[index] = cboItem[index]->currentIndex();
+        sheet.ItemExtra[index] = txtItemExtra[index]->text();
+    }
+    return sheet;
+}
+
+void frmMain::ValidateNumbers()
+{
+    CharacterSheet tidied = sheet();
+    quenfar::ValidateNumbers(tidied, QLocale());
+    const FieldKind numbers[] = {FieldKind::Experience,     FieldKind::Gold,
+                                 FieldKind::HitPointsMax,   FieldKind::HitPointsCurrent,
+                                 FieldKind::SpellPointsMax, FieldKind::SpellPointsCurrent};
+    for (FieldKind kind : numbers) {
+        QLineEdit *edit = textField({kind, 0});
+        const QString &text = *tidied.text({kind, 0});
+        if (edit->text() != text)
+            edit->setText(text);
+    }
+}
+
+bool frmMain::SaveCharacter()
+{
+    if (!m_loaded) {
+        QMessageBox::warning(window(), ApplicationTitle,
+                             QStringLiteral("This character could not be loaded, so it cannot be "
+                                            "saved: saving would write fields that were never read "
+                                            "over the character in \u201C%1\u201D.")
+                                 .arg(QDir::toNativeSeparators(strFile)));
+        return false;
+    }
+    ValidateNumbers();
+    const SaveResult result = saveCharacter(location(), sheet(), QLocale(), *m_fileAccess);
+    if (!result.ok) {
+        const QString message =
+            result.field
+                ? result.error
+                : QStringLiteral("The character could not be saved to \u201C%1\u201D.\n\n%2")
+                      .arg(QDir::toNativeSeparators(strFile), result.error);
+        QMessageBox::warning(window(), ApplicationTitle, message);
+        if (result.field) {
+            QWidget *atFault = result.field->kind == FieldKind::Item
+                                   ? static_cast<QWidget *>(cboItem[result.field->slot - 1])
+                                   : textField(*result.field);
+            atFault->setFocus(Qt::OtherFocusReason);
+        }
+        return false;
+    }
+    blnDirty = false;
+    return true;
+}
+
+void frmMain::closeEvent(QCloseEvent *event)
+{
+    if (blnDirty) {
+        const QMessageBox::StandardButton answer = QMessageBox::question(
+            window(), ApplicationTitle,
+            QStringLiteral(
+                "You have made changes to your Quenfar %1 character, %2.  Do you want to "
+                "save your changes before you close their file?")
+                .arg(intType)
+                .arg(strCharName),
+            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
+        if (answer == QMessageBox::Cancel || (answer == QMessageBox::Yes && !SaveCharacter())) {
+            event->ignore();
+            return;
+        }
+    }
+    event->accept();
+    emit closed();
+}
+
+void frmMain::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    centreTitle();
+}
+
+void frmMain::centreTitle()
+{
+    const QWidget *frame = qobject_cast<QMdiSubWindow *>(parentWidget());
+    const int outerWidth = frame ? frame->width() : width();
+    imgTitle->move((outerWidth - TitleWidth) / 2, TitleTop);
+}

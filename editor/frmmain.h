@@ -1,0 +1,91 @@
+#pragma once
+
+#include "openrequest.h"
+
+#include "characterfile.h"
+#include "fileaccess.h"
+#include "itemcatalogue.h"
+
+#include <QWidget>
+
+#include <array>
+#include <memory>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QStringListModel;
+
+// The character editor window: one character of one game, shown in its fields, edited, saved in
+// place, and closed through a prompt when it holds unsaved changes.
+class frmMain : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit frmMain(const OpenRequest &request, QWidget *parent = nullptr);
+    ~frmMain() override;
+
+    // Reads the item tables and the character into the window; a failed load leaves the window open
+    // with the fields read so far, after telling the player.
+    void Load();
+
+    // Tidies the numbers and writes the character into its file; false, after telling the player
+    // why, when nothing could be saved.
+    bool SaveCharacter();
+
+    // The byte-level file access the window's saves go through.
+    void setFileAccess(std::unique_ptr<quenfar::FileAccess> access);
+
+    QSize sizeHint() const override;
+
+    QString strFile;
+    bool blnDirty = false;
+
+signals:
+    // The window has agreed to close; it is no longer one of the open editor windows.
+    void closed();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void createControls();
+    void InitItemData();
+    void SetupForm();
+    void LoadItems();
+    void LoadQF1Character();
+    void LoadQF2Character();
+    void LoadQF3Character();
+    void loadFromFile();
+    void applyLoadStep(const quenfar::LoadStep &step);
+    void applyLayoutStep();
+    void ValidateNumbers();
+    quenfar::CharacterSheet sheet() const;
+    QLineEdit *textField(quenfar::SheetField field) const;
+    void itemSelected(int slot, int code);
+    void centreTitle();
+    void showLoadError(const QString &reason);
+    quenfar::CharacterLocation location() const;
+
+    qint16 intType = 0;
+    int intCharNum = 0;
+    QString strCharName;
+    quenfar::ItemCatalogue strItems;
+    bool m_loaded = false;
+    std::unique_ptr<quenfar::FileAccess> m_fileAccess;
+
+    QLabel *imgTitle = nullptr;
+    QLabel *lblItemExtra = nullptr;
+    QLineEdit *txtName = nullptr;
+    QLineEdit *txtExperience = nullptr;
+    QLineEdit *txtGold = nullptr;
+    QLineEdit *txtHitPointsMax = nullptr;
+    QLineEdit *txtHitPointsCurrent = nullptr;
+    QLineEdit *txtSpellPointsMax = nullptr;
+    QLineEdit *txtSpellPointsCurrent = nullptr;
+    std::array<QLabel *, quenfar::CharacterSheet::SlotCount> lblItem{};
+    std::array<QComboBox *, quenfar::CharacterSheet::SlotCount> cboItem{};
+    std::array<QLineEdit *, quenfar::CharacterSheet::SlotCount> txtItemExtra{};
+    QStringListModel *m_itemNames = nullptr;
+};

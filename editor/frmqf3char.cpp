@@ -1,0 +1,59 @@
+#include "frmqf3char.h"
+
+#include "roster.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+
+frmQF3Char::frmQF3Char(OpenRequest &request, QWidget *parent)
+    : CentredDialog(QSize(256, 277), parent), m_request(request)
+{
+    setObjectName(QStringLiteral("frmQF3Char"));
+    setWindowTitle(QStringLiteral("Select a Character"));
+
+    lblTitle = new QLabel(this);
+    lblTitle->setObjectName(QStringLiteral("lblTitle"));
+    lblTitle->setGeometry(8, 6, 241, 33);
+    lblTitle->setAlignment(Qt::AlignCenter);
+    lblTitle->setWordWrap(true);
+
+    lstChar = new QListWidget(this);
+    lstChar->setObjectName(QStringLiteral("lstChar"));
+    lstChar->setGeometry(40, 40, 177, 186);
+    lstChar->setSelectionMode(QAbstractItemView::SingleSelection);
+    lstChar->setAccessibleName(QStringLiteral("Characters"));
+
+    btnOK = new QPushButton(QStringLiteral("&OK"), this);
+    btnOK->setObjectName(QStringLiteral("btnOK"));
+    btnOK->setGeometry(40, 240, 81, 25);
+    btnOK->setDefault(true);
+
+    btnCancel = new QPushButton(QStringLiteral("&Cancel"), this);
+    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    btnCancel->setGeometry(136, 240, 81, 25);
+
+    setTabOrder(btnOK, btnCancel);
+    setTabOrder(btnCancel, lstChar);
+    btnOK->setFocus();
+
+    connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
+    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(lstChar, &QListWidget::itemDoubleClicked, this, &QDialog::accept);
+
+    const quenfar::RosterListing listing = quenfar::listRoster(m_request.gstrFile);
+    if (!listing.ok)
+        m_listingError = listing.error;
+    lstChar->addItems(listing.names);
+    lblTitle->setText(QStringLiteral("You have %1 characters in your THIEVES.INF file.  Select "
+                                     "which one you'd like to edit.")
+                          .arg(listing.names.size()));
+}
+
+void frmQF3Char::done(int result)
+{
+    const int selected = lstChar->currentRow();
+    const bool chosen = result == QDialog::Accepted && !lstChar->selectedItems().isEmpty();
+    m_request.gintCharNum = chosen ? selected + 1 : 0;
+    CentredDialog::done(result);
+}

@@ -1,0 +1,144 @@
+// Writes one sample character of each game, with invented values, into the folder given as the
+// only argument: Aldric.tpw (Quenfar 1), Brenna.tw (Quenfar 2) and a THIEVES.INF roster.
+#include "characterfile.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QTextStream>
+
+using namespace quenfar;
+
+namespace {
+
+// The game's own data between and after the fields is not known to the editor; a fixed pattern
+// stands in for it, so the samples show that a save leaves it alone.
+QByteArray otherData(int length, int seed)
+{
+    QByteArray bytes(length, '\0');
+    for (int i = 0; i < length; ++i)
+        bytes[i] = char((i * 37 + seed * 11) % 251);
+    return bytes;
+}
+
+struct Sample {
+    GameKind kind;
+    const char *name;
+    const char *experience;
+    const char *gold;
+    const char *hitPoints;
+    const char *spellPoints;
+    std::array<int, 12> items;
+    std::array<int, 12> uses;
+};
+
+CharacterSheet sheetOf(const Sample &sample)
+{
+    CharacterSheet sheet;
+    sheet.Name = QString::fromLatin1(sample.name);
+    sheet.Experience = QString::fromLatin1(sample.experience);
+    sheet.Gold = QString::fromLatin1(sample.gold);
+    sheet.HitPointsMax = QString::fromLatin1(sample.hitPoints);
+    sheet.HitPointsCurrent = QString::number(QString::fromLatin1(sample.hitPoints).toInt() - 7);
+    sheet.SpellPointsMax = QString::fromLatin1(sample.spellPoints);
+    sheet.SpellPointsCurrent = QString::number(QString::fromLatin1(sample.spellPoints).toInt() / 2);
+    for (int slot = 0; slot < CharacterSheet::SlotCount; ++slot) {
+        sheet.Item[slot] = sample.items[slot];
+        sheet.ItemExtra[slot] = QString::number(sample.uses[slot]);
+    }
+    return sheet;
+}
+
+bool writeSample(const QString &path, int length, const CharacterLocation &location,
+                 const CharacterSheet &sheet, int seed)
+{
+    QFile file(path);
+    const bool fresh = location.recordNumber <= 1;
+    if (fresh) {
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+            file.write(otherData(length, seed)) != length)
+            return false;
+        file.close();
+    }
+    const SaveResult saved = saveCharacter(location, sheet, QLocale::c());
+    if (!saved.ok)
+        QTextStream(stderr) << path << ": " << saved.error << '\n';
+    return saved.ok;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    if (argc != 2) {
+        QTextStream(stderr) << "usage: makesamples FOLDER\n";
+        return 2;
+    }
+    const QDir folder(QString::fromLocal8Bit(argv[1]));
+    if (!folder.mkpath(QStringLiteral(".")))
+        return 1;
+
+    const Sample aldric{
+        GameKind::QF1, "Aldric", "48210", "1375", "84", "32", {3, 10, 12, 17, 1, 28, 40, 0}, {}};
+    const Sample brenna{GameKind::QF2,
+                        "Brenna",
+                        "310550",
+                        "22040",
+                        "146",
+                        "95",
+                        {23, 24, 25, 33, 41, 1, 18, 0},
+                        {255, 255, 255, 255, 12, 7, 0, 0}};
+    const Sample roster[] = {
+        {GameKind::QF3,
+         "Corwin",
+         "1250400",
+         "88310",
+         "212",
+         "0",
+         {48, 49, 59, 50, 51, 1, 22, 134, 145, 0, 0, 0},
+         {0, 0, 0, 0, 0, 30, 99, 3, 1, 0, 0, 0}},
+        {GameKind::QF3,
+         "Dervla",
+         "982001",
+         "41000",
+         "121",
+         "188",
+         {63, 46, 104, 86, 185, 116, 143, 0, 0, 0, 0, 0},
+         {0, 0, 12, 0, 0, 5, 20, 0, 0, 0, 0, 0}},
+        {GameKind::QF3,
+         "Eamon",
+         "1104500",
+         "19995",
+         "150",
+         "166",
+         {74, 92, 139, 75, 84, 85, 22, 141, 0, 0, 0, 0},
+         {0, 40, 25, 0, 0, 0, 60, 1, 0, 0, 0, 0}},
+        {GameKind::QF3,
+         "Fiadh",
+         "1433020",
+         "120700",
+         "98",
+         "240",
+         {81, 87, 131, 218, 203, 195, 209, 1, 0, 0, 0, 0},
+         {0, 9, 0, 0, 0, 2, 0, 50, 0, 0, 0, 0}},
+    };
+
+    bool ok = writeSample(folder.filePath(QStringLiteral("Aldric.tpw")), 128,
+                          {GameKind::QF1, folder.filePath(QStringLiteral("Aldric.tpw")), 0},
+                          sheetOf(aldric), 1);
+    ok = writeSample(folder.filePath(QStringLiteral("Brenna.tw")), 112,
+                     {GameKind::QF2, folder.filePath(QStringLiteral("Brenna.tw")), 0},
+                     sheetOf(brenna), 2) &&
+         ok;
+    const QString rosterPath = folder.filePath(QStringLiteral("THIEVES.INF"));
+    int record = 1;
+    for (const Sample &character : roster) {
+        ok = writeSample(rosterPath, 120 * int(std::size(roster)),
+                         {GameKind::QF3, rosterPath, record}, sheetOf(character), 3) &&
+             ok;
+        ++record;
+    }
+    return ok ? 0 : 1;
+}
