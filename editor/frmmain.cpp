@@ -2,6 +2,7 @@
 
 #include "numberrules.h"
 
+#include <QAbstractItemView>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCompleter>
@@ -11,6 +12,7 @@
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QStringListModel>
+#include <QStyle>
 
 using namespace quenfar;
 
@@ -60,7 +62,28 @@ frmMain::frmMain(const OpenRequest &request, QWidget *parent)
     palette.setColor(QPalette::Window, Qt::black);
     setPalette(palette);
     createControls();
+    fitFontToLabels();
     resize(DesignSize);
+}
+
+void frmMain::fitFontToLabels()
+{
+    // The layout's fixed label boxes were drawn for a small dialog font; where the player's font is
+    // wider, the window takes the largest size of it at which every label still shows whole.
+    const QList<QLabel *> labels = findChildren<QLabel *>();
+    auto fits = [&labels](const QFont &font) {
+        const QFontMetrics metrics(font);
+        for (const QLabel *label : labels) {
+            if (metrics.horizontalAdvance(label->text()) > label->width())
+                return false;
+        }
+        return true;
+    };
+    QFont fitted = font();
+    constexpr qreal SmallestPointSize = 6;
+    while (!fits(fitted) && fitted.pointSizeF() > SmallestPointSize)
+        fitted.setPointSizeF(fitted.pointSizeF() - 0.5);
+    setFont(fitted);
 }
 
 frmMain::~frmMain() = default;
@@ -213,11 +236,18 @@ void frmMain::SetupForm()
 void frmMain::LoadItems()
 {
     m_itemNames->setStringList(strItems.names());
+    // The drop-down lists open wide enough to show every name whole.
+    int widestName = 0;
+    const QFontMetrics metrics(font());
+    for (const QString &name : m_itemNames->stringList())
+        widestName = std::max(widestName, metrics.horizontalAdvance(name));
+    const int listWidth = widestName + 2 * style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     const int filled = intType == gameNumber(GameKind::QF3) ? CharacterSheet::SlotCount : 8;
     for (int index = 0; index < CharacterSheet::SlotCount; ++index) {
         // Selectors a game lacks stay empty; the others start with nothing chosen.
         if (index >= filled)
             cboItem[index]->setModel(new QStringListModel(cboItem[index]));
+        cboItem[index]->view()->setMinimumWidth(listWidth);
         cboItem[index]->setCurrentIndex(-1);
     }
 }

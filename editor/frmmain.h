@@ -51,6 +51,7 @@ protected:
 
 private:
     void createControls();
+    void fitFontToLabels();
     void InitItemData();
     void SetupForm();
     void LoadItems();
