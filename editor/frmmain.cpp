@@ -1,5 +1,6 @@
 #include "frmmain.h"
 
+#include "fitfont.h"
 #include "numberrules.h"
 
 #include <QAbstractItemView>
@@ -62,28 +63,8 @@ frmMain::frmMain(const OpenRequest &request, QWidget *parent)
     palette.setColor(QPalette::Window, Qt::black);
     setPalette(palette);
     createControls();
-    fitFontToLabels();
+    fitFontToLabels(this);
     resize(DesignSize);
-}
-
-void frmMain::fitFontToLabels()
-{
-    // The layout's fixed label boxes were drawn for a small dialog font; where the player's font is
-    // wider, the window takes the largest size of it at which every label still shows whole.
-    const QList<QLabel *> labels = findChildren<QLabel *>();
-    auto fits = [&labels](const QFont &font) {
-        const QFontMetrics metrics(font);
-        for (const QLabel *label : labels) {
-            if (metrics.horizontalAdvance(label->text()) > label->width())
-                return false;
-        }
-        return true;
-    };
-    QFont fitted = font();
-    constexpr qreal SmallestPointSize = 6;
-    while (!fits(fitted) && fitted.pointSizeF() > SmallestPointSize)
-        fitted.setPointSizeF(fitted.pointSizeF() - 0.5);
-    setFont(fitted);
 }
 
 frmMain::~frmMain() = default;

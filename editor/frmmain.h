@@ -51,7 +51,6 @@ protected:
 
 private:
     void createControls();
-    void fitFontToLabels();
     void InitItemData();
     void SetupForm();
     void LoadItems();

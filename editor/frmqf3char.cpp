@@ -1,5 +1,6 @@
 #include "frmqf3char.h"
 
+#include "fitfont.h"
 #include "roster.h"
 
 #include <QLabel>
@@ -48,6 +49,7 @@ frmQF3Char::frmQF3Char(OpenRequest &request, QWidget *parent)
     lblTitle->setText(QStringLiteral("You have %1 characters in your THIEVES.INF file.  Select "
                                      "which one you'd like to edit.")
                           .arg(listing.names.size()));
+    fitFontToLabels(this);
 }
 
 void frmQF3Char::done(int result)
