@@ -8,3 +8,8 @@ ensure_packages "${BUILD_PACKAGES[@]}"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build --parallel
 QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure --parallel "$(nproc)"
+
+# The .deb: built in build-package/, unpacked into a scratch root and checked against its desktop
+# entry and metainfo, which the validators check too.
+ensure_packages dpkg-dev desktop-file-utils appstream file
+scripts/check-package.sh
