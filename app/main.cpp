@@ -7,6 +7,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quenfar Character Editor"));
     QApplication::setApplicationVersion(QStringLiteral(QUENFAR_VERSION));
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.quenfar.CharacterEditor"));
     frmMDIMain window;
     window.showMaximized();
     return app.exec();
