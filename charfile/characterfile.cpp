@@ -268,11 +268,16 @@ SaveResult saveCharacter(const CharacterLocation &location, const CharacterSheet
         file.close();
         return fileFailure(QStringLiteral("The file could not be read: %1"), file);
     }
+    const QByteArray original = span;
     for (const Patch &patch : std::as_const(patches))
         span.replace(patch.offset, patch.bytes.size(), patch.bytes);
     if (!file.writeAt(start, span.constData(), span.size())) {
+        const SaveResult failed =
+            fileFailure(QStringLiteral("The character could not be written: %1"), file);
+        // A write that stopped part way left new bytes among the old ones: put the old ones back.
+        file.writeAt(start, original.constData(), original.size());
         file.close();
-        return fileFailure(QStringLiteral("The character could not be written: %1"), file);
+        return failed;
     }
     if (!file.flush()) {
         file.close();

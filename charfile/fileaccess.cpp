@@ -58,11 +58,16 @@ bool FileAccess::writeAt(qint64 offset, const char *data, qint64 length)
 {
     if (!m_file.seek(offset))
         return fail(m_file.errorString());
-    const qint64 written = m_file.write(data, length);
-    if (written < 0)
-        return fail(m_file.errorString());
-    if (written != length)
-        return fail(QStringLiteral("Only part of the character could be written."));
+    // A write that stops part way, as on a full disk, comes back short without a reason; writing
+    // the rest makes the system say why it stopped.
+    for (qint64 done = 0; done < length;) {
+        const qint64 written = m_file.write(data + done, length - done);
+        if (written < 0)
+            return fail(m_file.errorString());
+        if (written == 0)
+            return fail(QStringLiteral("Only part of the character could be written."));
+        done += written;
+    }
     return true;
 }
 

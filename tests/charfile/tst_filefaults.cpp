@@ -1,0 +1,829 @@
+#include "characterfile.h"
+#include "fileaccess.h"
+#include "gamelayout.h"
+#include "numberrules.h"
+#include "roster.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <future>
+#include <optional>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using quenfar::CharacterLocation;
+using quenfar::CharacterSheet;
+using quenfar::FieldKind;
+using quenfar::GameKind;
+using quenfar::LoadResult;
+using quenfar::RosterListing;
+using quenfar::SaveResult;
+using quenfar::SheetField;
+
+Q_DECLARE_METATYPE(GameKind)
+Q_DECLARE_METATYPE(SheetField)
+
+namespace {
+
+const QLocale English(QLocale::English, QLocale::UnitedStates);
+const QLocale German(QLocale::German, QLocale::Germany);
+
+// Arguments that start a copy of this test as a child process for the checks that need another
+// user or a file system of their own.
+constexpr char UnprivilegedArgument[] = "--as-unprivileged-user";
+constexpr char FullDiskArgument[] = "--on-full-disk";
+// The exit codes of those children, clear of the codes unshare, setpriv and the shell use.
+constexpr int ChecksHeld = 0;
+constexpr int ChecksBroken = 3;
+constexpr int NoTmpfs = 64;
+
+constexpr int RecordSize = 120;
+constexpr int RecordCharacterEnd = 84;
+
+QString systemReason(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+QString gameName(GameKind kind)
+{
+    return QStringLiteral("QF%1").arg(quenfar::gameNumber(kind));
+}
+
+QByteArray readWhole(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeWhole(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+           file.write(bytes) == bytes.size() && file.flush();
+}
+
+// A character file, or for Quenfar 3 a roster of three records, whose bytes are all non-zero apart
+// from the zero that ends each name, so any byte a save touches shows.
+QByteArray characterBytes(GameKind kind)
+{
+    const int length = kind == GameKind::QF3 ? 3 * RecordSize : 100;
+    QByteArray bytes(length, '\0');
+    for (int i = 0; i < length; ++i)
+        bytes[i] = char(1 + (i * 7) % 120);
+    for (int start = 0; start < length; start += kind == GameKind::QF3 ? RecordSize : length)
+        bytes.replace(start, 4, QByteArrayView("Ann\0", 4));
+    return bytes;
+}
+
+CharacterLocation locationOf(GameKind kind, const QString &path)
+{
+    return {kind, path, kind == GameKind::QF3 ? 2 : 0};
+}
+
+// A sheet that meets every save limit, with values unlike those of characterBytes().
+CharacterSheet validSheet()
+{
+    CharacterSheet sheet;
+    sheet.Name = QStringLiteral("Brynn");
+    sheet.Experience = QStringLiteral("123456");
+    sheet.Gold = QStringLiteral("7890");
+    sheet.HitPointsMax = QStringLiteral("300");
+    sheet.HitPointsCurrent = QStringLiteral("-5");
+    sheet.SpellPointsMax = QStringLiteral("40");
+    sheet.SpellPointsCurrent = QStringLiteral("39");
+    for (int slot = 0; slot < CharacterSheet::SlotCount; ++slot) {
+        sheet.Item[slot] = 100 + slot;
+        sheet.ItemExtra[slot] = QString::number(200 + slot);
+    }
+    return sheet;
+}
+
+// A file access that counts its calls and makes one chosen call fail with the system's reason for
+// a failing disk, as a lost drive or a bad sector would.
+class FaultyFileAccess : public quenfar::FileAccess {
+public:
+    enum class Operation { Open, Size, Read, Write, Flush };
+    // Refuse does nothing before failing; Torn writes the first half of its bytes, then fails, as a
+    // write that stops at a full disk does.
+    enum class Style { Refuse, Torn };
+
+    static QString reason() { return systemReason(EIO); }
+
+    void failAt(Operation operation, int call, Style style)
+    {
+        m_failing = operation;
+        m_failingCall = call;
+        m_style = style;
+    }
+    // Every call made so far, in order.
+    const QList<Operation> &calls() const { return m_calls; }
+
+    bool open(const QString &path, Mode mode) override
+    {
+        return fails(Operation::Open) ? fail(reason()) : FileAccess::open(path, mode);
+    }
+    qint64 size() override
+    {
+        if (fails(Operation::Size)) {
+            fail(reason());
+            return -1;
+        }
+        return FileAccess::size();
+    }
+    bool readAt(qint64 offset, char *data, qint64 length) override
+    {
+        return fails(Operation::Read) ? fail(reason()) : FileAccess::readAt(offset, data, length);
+    }
+    bool writeAt(qint64 offset, const char *data, qint64 length) override
+    {
+        if (!fails(Operation::Write))
+            return FileAccess::writeAt(offset, data, length);
+        if (m_style == Style::Torn)
+            FileAccess::writeAt(offset, data, length / 2);
+        return fail(reason());
+    }
+    bool flush() override { return fails(Operation::Flush) ? fail(reason()) : FileAccess::flush(); }
+
+private:
+    bool fails(Operation operation)
+    {
+        m_calls.append(operation);
+        return operation == m_failing && m_calls.count(operation) == m_failingCall;
+    }
+
+    QList<Operation> m_calls;
+    std::optional<Operation> m_failing;
+    int m_failingCall = 0;
+    Style m_style = Style::Refuse;
+};
+
+const char *operationName(FaultyFileAccess::Operation operation)
+{
+    switch (operation) {
+    case FaultyFileAccess::Operation::Open:
+        return "open";
+    case FaultyFileAccess::Operation::Size:
+        return "size";
+    case FaultyFileAccess::Operation::Read:
+        return "read";
+    case FaultyFileAccess::Operation::Write:
+        return "write";
+    case FaultyFileAccess::Operation::Flush:
+        return "flush";
+    }
+    return "";
+}
+
+// Each operation paired with the number of the call to fail, for every call a clean run makes.
+QList<std::pair<FaultyFileAccess::Operation, int>>
+everyCall(const QList<FaultyFileAccess::Operation> &calls)
+{
+    QList<std::pair<FaultyFileAccess::Operation, int>> faults;
+    for (qsizetype i = 0; i < calls.size(); ++i)
+        faults.append({calls[i], int(calls.first(i + 1).count(calls[i]))});
+    return faults;
+}
+
+// Runs the call on a thread of its own and waits for it a generous while. A call still stuck then
+// is opening the FIFO, which is released by opening its other end, so the test fails instead of
+// hanging.
+template <typename Call> bool finishesWithoutBlocking(Call call, const QString &fifo)
+{
+    std::packaged_task<void()> task(call);
+    std::future<void> done = task.get_future();
+    std::thread worker(std::move(task));
+    const bool finished = done.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+    if (!finished) {
+        const int releasing = ::open(QFile::encodeName(fifo).constData(), O_RDWR | O_NONBLOCK);
+        worker.join();
+        if (releasing >= 0)
+            ::close(releasing);
+    } else {
+        worker.join();
+    }
+    return finished;
+}
+
+// The file's bytes from `start` on, in hex, for messages.
+QByteArray hexFrom(const QByteArray &bytes, qsizetype start)
+{
+    return bytes.mid(start, 24).toHex(' ');
+}
+
+struct Outcome {
+    QString name;
+    bool ok = false;
+    QString error;
+};
+
+QString describe(const QList<Outcome> &outcomes)
+{
+    QStringList lines;
+    for (const Outcome &outcome : outcomes)
+        lines << QStringLiteral("%1\t%2\t%3")
+                     .arg(outcome.name,
+                          outcome.ok ? QStringLiteral("ok") : QStringLiteral("failed"),
+                          outcome.error);
+    return lines.join(QLatin1Char('\n'));
+}
+
+QList<Outcome> parseOutcomes(const QString &text)
+{
+    QList<Outcome> outcomes;
+    for (const QString &line : text.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const QStringList parts = line.split(QLatin1Char('\t'));
+        if (parts.size() == 3)
+            outcomes.append({parts[0], parts[1] == QLatin1String("ok"), parts[2]});
+    }
+    return outcomes;
+}
+
+// The loads, listings and saves that an unprivileged user makes of the files the test prepared in
+// `folder`; see unprivilegedUserIsRefusedWithTheSystemsReason.
+QList<Outcome> unprivilegedAttempts(const QString &folder)
+{
+    QList<Outcome> outcomes;
+    const QString unreadable = folder + QStringLiteral("/unreadable.tpw");
+    const LoadResult unreadableLoad = quenfar::loadCharacter({GameKind::QF1, unreadable, 0});
+    outcomes.append({QStringLiteral("load unreadable"), unreadableLoad.ok, unreadableLoad.error});
+    const SaveResult unreadableSave =
+        quenfar::saveCharacter({GameKind::QF1, unreadable, 0}, validSheet(), English);
+    outcomes.append({QStringLiteral("save unreadable"), unreadableSave.ok, unreadableSave.error});
+
+    const RosterListing unreadableListing =
+        quenfar::listRoster(folder + QStringLiteral("/unreadable.inf"));
+    outcomes.append(
+        {QStringLiteral("list unreadable"), unreadableListing.ok, unreadableListing.error});
+
+    const QString readOnly = folder + QStringLiteral("/readonly.inf");
+    const RosterListing readOnlyListing = quenfar::listRoster(readOnly);
+    outcomes.append({QStringLiteral("list read-only"), readOnlyListing.ok,
+                     readOnlyListing.names.join(QLatin1Char(','))});
+    const LoadResult readOnlyLoad = quenfar::loadCharacter({GameKind::QF3, readOnly, 2});
+    outcomes.append({QStringLiteral("load read-only"), readOnlyLoad.ok, readOnlyLoad.error});
+    const SaveResult readOnlySave =
+        quenfar::saveCharacter({GameKind::QF3, readOnly, 2}, validSheet(), English);
+    outcomes.append({QStringLiteral("save read-only"), readOnlySave.ok, readOnlySave.error});
+
+    const SaveResult lockedFolderSave = quenfar::saveCharacter(
+        {GameKind::QF2, folder + QStringLiteral("/locked/inplace.tw"), 0}, validSheet(), English);
+    outcomes.append(
+        {QStringLiteral("save in read-only folder"), lockedFolderSave.ok, lockedFolderSave.error});
+    return outcomes;
+}
+
+// Fills the tmpfs mounted at `folder` and saves into files there; see
+// fullDiskSavesInPlaceOrFailsWithTheSystemsReason. Prints what each save did, and whether each
+// held what it should, and returns ChecksHeld or ChecksBroken.
+int fullDiskAttempts(const QString &folder)
+{
+    const qint64 page = ::sysconf(_SC_PAGESIZE);
+    // A character written out whole, and a roster whose first page holds data and whose next two
+    // are holes: one record starts in the first page and ends in a hole, one lies wholly in a hole.
+    const QString whole = folder + QStringLiteral("/whole.tpw");
+    const QString roster = folder + QStringLiteral("/holes.inf");
+    const int crossing = int(page / RecordSize) + 1;
+    const int inHole = int((page + RecordSize - 1) / RecordSize) + 1;
+    const bool crossesPage = qint64(crossing - 1) * RecordSize + RecordCharacterEnd > page;
+    {
+        QFile holes(roster);
+        if (!writeWhole(whole, characterBytes(GameKind::QF1)) || !crossesPage ||
+            !holes.open(QIODevice::WriteOnly) || holes.write(QByteArray(page, 'R')) != page ||
+            !holes.resize(3 * page)) {
+            std::puts("could not prepare the files");
+            return ChecksBroken;
+        }
+    }
+    {
+        QFile filler(folder + QStringLiteral("/filler"));
+        if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+            return ChecksBroken;
+        const QByteArray block(4096, 'F');
+        while (filler.write(block) == block.size()) {
+        }
+    }
+
+    bool held = true;
+    auto report = [&held](const char *what, const SaveResult &saved, bool expected) {
+        std::printf("%s\t%s\t%s\t%s\n", what, saved.ok ? "ok" : "failed", qPrintable(saved.error),
+                    expected ? "as expected" : "NOT AS EXPECTED");
+        held = held && expected;
+    };
+    const QString diskFull = systemReason(ENOSPC);
+
+    const SaveResult wholeSave =
+        quenfar::saveCharacter({GameKind::QF1, whole, 0}, validSheet(), English);
+    const LoadResult wholeLoad = quenfar::loadCharacter({GameKind::QF1, whole, 0});
+    report("save in place into a file written out whole", wholeSave,
+           wholeSave.ok && wholeLoad.ok &&
+               quenfar::sheetFromLoad(wholeLoad).Gold == validSheet().Gold);
+
+    const QByteArray rosterBefore = readWhole(roster);
+    for (const auto &[what, record] :
+         {std::pair{"save of a record in a hole", inHole},
+          std::pair{"save of a record reaching into a hole", crossing}}) {
+        const SaveResult saved =
+            quenfar::saveCharacter({GameKind::QF3, roster, record}, validSheet(), English);
+        const QByteArray after = readWhole(roster);
+        const bool unchanged = after == rosterBefore;
+        if (!unchanged) {
+            const qint64 start = qint64(record - 1) * RecordSize;
+            std::printf("record %d now starts %s\n", record, hexFrom(after, start).constData());
+        }
+        report(what, saved, !saved.ok && saved.error.contains(diskFull) && unchanged);
+    }
+    return held ? ChecksHeld : ChecksBroken;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(FaultyFileAccess::Style)
+
+class TestFileFaults : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void everyFailingCallOfASaveIsReportedAndLeavesOldOrNewBytes_data();
+    void everyFailingCallOfASaveIsReportedAndLeavesOldOrNewBytes();
+    void everyFailingCallOfALoadOrListingIsReportedAndReadsNothing_data();
+    void everyFailingCallOfALoadOrListingIsReportedAndReadsNothing();
+    void pathThatIsNoCharacterFileFailsAtOnceAndStaysAsItWas_data();
+    void pathThatIsNoCharacterFileFailsAtOnceAndStaysAsItWas();
+    void unprivilegedUserIsRefusedWithTheSystemsReason();
+    void fullDiskSavesInPlaceOrFailsWithTheSystemsReason();
+    void rosterFarBeyondTheBoundIsRefusedWithoutReadingIt_data();
+    void rosterFarBeyondTheBoundIsRefusedWithoutReadingIt();
+    void badNumberTextsAreTidiedOrRefusedAndARefusalWritesNothing_data();
+    void badNumberTextsAreTidiedOrRefusedAndARefusalWritesNothing();
+
+private:
+    QString pathOf(const QString &name) const { return m_folder.filePath(name); }
+
+    QTemporaryDir m_folder;
+};
+
+void TestFileFaults::initTestCase()
+{
+    QVERIFY(m_folder.isValid());
+}
+
+// Failing each call of a save in turn (open, size, read, the one write, flush) is reported with the
+// system's reason; the file then holds its old bytes, or after the write the complete new
+// character, and nothing in between, even when the write stops half way.
+void TestFileFaults::everyFailingCallOfASaveIsReportedAndLeavesOldOrNewBytes_data()
+{
+    QTest::addColumn<GameKind>("kind");
+    QTest::addColumn<FaultyFileAccess::Style>("style");
+    for (GameKind kind : {GameKind::QF1, GameKind::QF2, GameKind::QF3}) {
+        QTest::addRow("%s", qPrintable(gameName(kind))) << kind << FaultyFileAccess::Style::Refuse;
+        QTest::addRow("%s torn write", qPrintable(gameName(kind)))
+            << kind << FaultyFileAccess::Style::Torn;
+    }
+}
+
+void TestFileFaults::everyFailingCallOfASaveIsReportedAndLeavesOldOrNewBytes()
+{
+    QFETCH(GameKind, kind);
+    QFETCH(FaultyFileAccess::Style, style);
+
+    const CharacterLocation location = locationOf(kind, pathOf(gameName(kind) + ".save"));
+    const QByteArray oldBytes = characterBytes(kind);
+    QVERIFY(writeWhole(location.path, oldBytes));
+    FaultyFileAccess counting;
+    const SaveResult clean = quenfar::saveCharacter(location, validSheet(), English, counting);
+    QVERIFY2(clean.ok, qPrintable(clean.error));
+    const QByteArray newBytes = readWhole(location.path);
+    QVERIFY(newBytes != oldBytes);
+    QCOMPARE(counting.calls().count(FaultyFileAccess::Operation::Write), 1);
+    const qsizetype writeAt = counting.calls().indexOf(FaultyFileAccess::Operation::Write);
+
+    const auto faults = everyCall(counting.calls());
+    for (qsizetype position = 0; position < faults.size(); ++position) {
+        const auto [operation, call] = faults[position];
+        if (style == FaultyFileAccess::Style::Torn &&
+            operation != FaultyFileAccess::Operation::Write)
+            continue;
+        const QByteArray where =
+            QByteArray(operationName(operation)) + " call " + QByteArray::number(call) + " failing";
+        QVERIFY(writeWhole(location.path, oldBytes));
+        FaultyFileAccess faulty;
+        faulty.failAt(operation, call, style);
+
+        const SaveResult saved = quenfar::saveCharacter(location, validSheet(), English, faulty);
+
+        QVERIFY2(!saved.ok, where.constData());
+        QVERIFY2(!saved.field.has_value(), where.constData());
+        QVERIFY2(saved.error.contains(FaultyFileAccess::reason()),
+                 (where + ": " + saved.error.toUtf8()).constData());
+        const QByteArray bytes = readWhole(location.path);
+        const bool afterTheWrite = position > writeAt;
+        QVERIFY2(bytes == oldBytes || (afterTheWrite && bytes == newBytes),
+                 (where + ": the character now starts " +
+                  hexFrom(bytes, kind == GameKind::QF3 ? RecordSize : 0))
+                     .constData());
+    }
+}
+
+// Failing each call of a load or a roster listing in turn is reported with the system's reason,
+// yields no field and no name, and leaves the file as it was.
+void TestFileFaults::everyFailingCallOfALoadOrListingIsReportedAndReadsNothing_data()
+{
+    QTest::addColumn<GameKind>("kind");
+    QTest::addColumn<bool>("listing");
+    for (GameKind kind : {GameKind::QF1, GameKind::QF2, GameKind::QF3})
+        QTest::addRow("%s load", qPrintable(gameName(kind))) << kind << false;
+    QTest::newRow("roster listing") << GameKind::QF3 << true;
+}
+
+void TestFileFaults::everyFailingCallOfALoadOrListingIsReportedAndReadsNothing()
+{
+    QFETCH(GameKind, kind);
+    QFETCH(bool, listing);
+
+    const CharacterLocation location = locationOf(kind, pathOf(gameName(kind) + ".load"));
+    const QByteArray bytes = characterBytes(kind);
+    QVERIFY(writeWhole(location.path, bytes));
+    FaultyFileAccess counting;
+    if (listing)
+        QCOMPARE(quenfar::listRoster(location.path, counting).names.size(), 3);
+    else
+        QVERIFY(quenfar::loadCharacter(location, counting).ok);
+    QVERIFY(!counting.calls().contains(FaultyFileAccess::Operation::Write));
+
+    for (const auto &[operation, call] : everyCall(counting.calls())) {
+        const QByteArray where =
+            QByteArray(operationName(operation)) + " call " + QByteArray::number(call) + " failing";
+        FaultyFileAccess faulty;
+        faulty.failAt(operation, call, FaultyFileAccess::Style::Refuse);
+        bool ok = true;
+        bool readSomething = true;
+        QString error;
+        if (listing) {
+            const RosterListing listed = quenfar::listRoster(location.path, faulty);
+            ok = listed.ok;
+            readSomething = !listed.names.isEmpty();
+            error = listed.error;
+        } else {
+            const LoadResult loaded = quenfar::loadCharacter(location, faulty);
+            ok = loaded.ok;
+            readSomething = !loaded.steps.isEmpty();
+            error = loaded.error;
+        }
+        QVERIFY2(!ok, where.constData());
+        QVERIFY2(!readSomething, where.constData());
+        QVERIFY2(error.contains(FaultyFileAccess::reason()),
+                 (where + ": " + error.toUtf8()).constData());
+        QCOMPARE(readWhole(location.path), bytes);
+    }
+}
+
+// A path that vanished after it was chosen, a folder, a FIFO or a device fails a load, a save and a
+// listing at once (a FIFO must not block the open), with a message that says what is wrong, and
+// nothing is created, written or removed.
+void TestFileFaults::pathThatIsNoCharacterFileFailsAtOnceAndStaysAsItWas_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("vanished") << pathOf("vanished.tpw") << "does not exist";
+    QTest::newRow("folder") << pathOf("folder.tpw") << "folder";
+    QTest::newRow("fifo") << pathOf("fifo.tpw") << "not a regular file";
+    QTest::newRow("/dev/null") << "/dev/null"
+                               << "not a regular file";
+    QTest::newRow("/dev/zero") << "/dev/zero"
+                               << "not a regular file";
+}
+
+void TestFileFaults::pathThatIsNoCharacterFileFailsAtOnceAndStaysAsItWas()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, message);
+
+    const QString row = QString::fromLatin1(QTest::currentDataTag());
+    if (row == QLatin1String("vanished")) {
+        QVERIFY(writeWhole(path, characterBytes(GameKind::QF1)));
+        QVERIFY(QFile::remove(path));
+    } else if (row == QLatin1String("folder")) {
+        QVERIFY(QDir().mkpath(path));
+    } else if (row == QLatin1String("fifo")) {
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    } else if (!QFileInfo::exists(path)) {
+        QSKIP("This machine has no such device.");
+    }
+    const QFileInfo before(path);
+
+    QList<Outcome> outcomes;
+    for (GameKind kind : {GameKind::QF1, GameKind::QF2, GameKind::QF3}) {
+        const CharacterLocation location = locationOf(kind, path);
+        QVERIFY2(finishesWithoutBlocking(
+                     [&] {
+                         const LoadResult loaded = quenfar::loadCharacter(location);
+                         outcomes.append({"load " + gameName(kind), loaded.ok, loaded.error});
+                         const SaveResult saved =
+                             quenfar::saveCharacter(location, validSheet(), English);
+                         outcomes.append({"save " + gameName(kind), saved.ok, saved.error});
+                     },
+                     path),
+                 "a load or save blocked on the path");
+    }
+    QVERIFY2(finishesWithoutBlocking(
+                 [&] {
+                     const RosterListing listed = quenfar::listRoster(path);
+                     outcomes.append({QStringLiteral("list"), listed.ok, listed.error});
+                 },
+                 path),
+             "the listing blocked on the path");
+
+    for (const Outcome &outcome : std::as_const(outcomes)) {
+        QVERIFY2(!outcome.ok, qPrintable(outcome.name));
+        QVERIFY2(outcome.error.contains(message), qPrintable(outcome.name + ": " + outcome.error));
+    }
+    qInfo("%s", qPrintable(describe(outcomes.first(1))));
+
+    const QFileInfo after(path);
+    QCOMPARE(after.exists(), before.exists());
+    QCOMPARE(after.isDir(), before.isDir());
+    QCOMPARE(after.isFile(), before.isFile());
+    if (row == QLatin1String("folder"))
+        QVERIFY(QDir(path).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
+}
+
+// As a user who may not read a file, its load, save and listing fail with the system's reason and
+// the file keeps its bytes; a roster the user may only read lists and loads but does not save; a
+// file the user may write in a folder they may not saves, in place. As root every file is open to
+// the test, so the attempts then run in a copy of this test as the user nobody.
+void TestFileFaults::unprivilegedUserIsRefusedWithTheSystemsReason()
+{
+    QTemporaryDir shared;
+    QVERIFY(shared.isValid());
+    const QString folder = shared.path();
+    QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0755) == 0);
+    const auto prepare = [&](const QString &name, GameKind kind, mode_t mode) {
+        const QString path = folder + QLatin1Char('/') + name;
+        return writeWhole(path, characterBytes(kind)) &&
+               ::chmod(QFile::encodeName(path).constData(), mode) == 0;
+    };
+    QVERIFY(prepare(QStringLiteral("unreadable.tpw"), GameKind::QF1, 0000));
+    QVERIFY(prepare(QStringLiteral("unreadable.inf"), GameKind::QF3, 0000));
+    QVERIFY(prepare(QStringLiteral("readonly.inf"), GameKind::QF3, 0444));
+    QVERIFY(QDir(folder).mkdir(QStringLiteral("locked")));
+    QVERIFY(prepare(QStringLiteral("locked/inplace.tw"), GameKind::QF2, 0666));
+    QVERIFY(::chmod(QFile::encodeName(folder + QStringLiteral("/locked")).constData(), 0555) == 0);
+
+    QList<Outcome> outcomes;
+    if (::geteuid() != 0) {
+        outcomes = unprivilegedAttempts(folder);
+    } else {
+        const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
+        if (setpriv.isEmpty())
+            QSKIP("Running as root, who may read and write every file, and setpriv is not "
+                  "installed to make the attempts as an unprivileged user.");
+        // The build folder may be closed to nobody; a copy beside the files is not.
+        const QString checker = folder + QStringLiteral("/checker");
+        QVERIFY(QFile::copy(QCoreApplication::applicationFilePath(), checker));
+        QVERIFY(::chmod(QFile::encodeName(checker).constData(), 0755) == 0);
+        QProcess child;
+        child.start(setpriv, {QStringLiteral("--reuid=nobody"), QStringLiteral("--regid=nogroup"),
+                              QStringLiteral("--clear-groups"), checker,
+                              QString::fromLatin1(UnprivilegedArgument), folder});
+        QVERIFY(child.waitForFinished(60000));
+        const QString errors = QString::fromLocal8Bit(child.readAllStandardError());
+        QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == ChecksHeld,
+                 qPrintable(QStringLiteral("exit %1: %2").arg(child.exitCode()).arg(errors)));
+        outcomes = parseOutcomes(QString::fromUtf8(child.readAllStandardOutput()));
+    }
+    qInfo("%s", qPrintable(describe(outcomes)));
+    QCOMPARE(outcomes.size(), 7);
+
+    const QString denied = systemReason(EACCES);
+    for (const Outcome &refused : outcomes.first(3)) {
+        QVERIFY2(!refused.ok, qPrintable(refused.name));
+        QVERIFY2(refused.error.contains(denied), qPrintable(refused.name + ": " + refused.error));
+    }
+    QVERIFY2(outcomes[3].ok && outcomes[3].error == QLatin1String("Ann,Ann,Ann"),
+             qPrintable(outcomes[3].error));
+    QVERIFY2(outcomes[4].ok, qPrintable(outcomes[4].error));
+    QVERIFY(!outcomes[5].ok);
+    QVERIFY2(outcomes[5].error.contains(denied), qPrintable(outcomes[5].error));
+    QVERIFY2(outcomes[6].ok, qPrintable(outcomes[6].error));
+
+    for (const auto &[name, kind] :
+         {std::pair{"unreadable.tpw", GameKind::QF1}, std::pair{"unreadable.inf", GameKind::QF3},
+          std::pair{"readonly.inf", GameKind::QF3}}) {
+        const QString path = folder + QLatin1Char('/') + QLatin1String(name);
+        QVERIFY(::chmod(QFile::encodeName(path).constData(), 0600) == 0);
+        QVERIFY2(readWhole(path) == characterBytes(kind), name);
+    }
+    const QString inPlace = folder + QStringLiteral("/locked/inplace.tw");
+    const LoadResult saved = quenfar::loadCharacter({GameKind::QF2, inPlace, 0});
+    QCOMPARE(quenfar::sheetFromLoad(saved).Experience, validSheet().Experience);
+    QCOMPARE(QDir(folder + QStringLiteral("/locked")).entryList(QDir::Files),
+             QStringList{QStringLiteral("inplace.tw")});
+    QVERIFY(::chmod(QFile::encodeName(folder + QStringLiteral("/locked")).constData(), 0755) == 0);
+}
+
+// On a full disk a save in place into a file written out whole needs no space and succeeds. A save
+// into a hole of a sparse roster needs a new page, and must fail with the system's reason and leave
+// every byte as it was, also when the record starts in written data and ends in the hole, so that
+// the write stops part way. Runs in a copy of this test in a mount namespace of its own, on a tiny
+// tmpfs that it fills.
+void TestFileFaults::fullDiskSavesInPlaceOrFailsWithTheSystemsReason()
+{
+    const QString unshare = QStandardPaths::findExecutable(QStringLiteral("unshare"));
+    if (unshare.isEmpty())
+        QSKIP("unshare is not installed, so no tmpfs of the test's own can be mounted.");
+    QTemporaryDir mountPoint;
+    QVERIFY(mountPoint.isValid());
+    QProcess child;
+    child.start(unshare,
+                {QStringLiteral("--user"), QStringLiteral("--map-root-user"),
+                 QStringLiteral("--mount"), QStringLiteral("sh"), QStringLiteral("-c"),
+                 QStringLiteral("mount -t tmpfs -o size=128k tmpfs \"$1\" || exit %1\n"
+                                "exec \"$2\" %2 \"$1\"")
+                     .arg(NoTmpfs)
+                     .arg(QLatin1String(FullDiskArgument)),
+                 QStringLiteral("sh"), mountPoint.path(), QCoreApplication::applicationFilePath()});
+    QVERIFY(child.waitForFinished(60000));
+    const QString output = QString::fromUtf8(child.readAllStandardOutput());
+    const QString errors = QString::fromLocal8Bit(child.readAllStandardError());
+    QVERIFY2(child.exitStatus() == QProcess::NormalExit, qPrintable(errors));
+    if (child.exitCode() == NoTmpfs || errors.startsWith(QLatin1String("unshare:")))
+        QSKIP(qPrintable("This machine allows no tmpfs of the test's own: " + errors.trimmed()));
+    qInfo("%s", qPrintable(output.trimmed()));
+    QVERIFY2(child.exitCode() == ChecksHeld,
+             qPrintable(QStringLiteral("exit %1\n%2%3").arg(child.exitCode()).arg(output, errors)));
+}
+
+// A roster far beyond the largest the editor lists (a sparse file of many gigabytes) is refused
+// with its record count before a byte is read; one of exactly that many records still lists, and a
+// record number beyond it is refused by a load and a save without touching the file.
+void TestFileFaults::rosterFarBeyondTheBoundIsRefusedWithoutReadingIt_data()
+{
+    QTest::addColumn<qint64>("records");
+    QTest::addColumn<bool>("lists");
+    QTest::newRow("at the bound") << qint64(quenfar::MaxRosterRecords) << true;
+    QTest::newRow("one record over") << qint64(quenfar::MaxRosterRecords + 1) << false;
+    QTest::newRow("100 million records") << qint64(100'000'000) << false;
+}
+
+void TestFileFaults::rosterFarBeyondTheBoundIsRefusedWithoutReadingIt()
+{
+    QFETCH(qint64, records);
+    QFETCH(bool, lists);
+
+    const QString path = pathOf(QStringLiteral("THIEVES-%1.INF").arg(records));
+    QFile sparse(path);
+    QVERIFY(sparse.open(QIODevice::WriteOnly));
+    if (!sparse.resize(records * RecordSize))
+        QSKIP(qPrintable("The file system refuses a sparse file of this size: " +
+                         sparse.errorString()));
+    sparse.close();
+
+    FaultyFileAccess counting;
+    const RosterListing listed = quenfar::listRoster(path, counting);
+    QCOMPARE(listed.ok, lists);
+    if (lists) {
+        QCOMPARE(listed.names.size(), records);
+    } else {
+        QVERIFY2(listed.error.contains(QLocale().toString(records)), qPrintable(listed.error));
+        QVERIFY(!counting.calls().contains(FaultyFileAccess::Operation::Read));
+    }
+
+    const CharacterLocation beyond{GameKind::QF3, path, int(quenfar::MaxRosterRecords) + 1};
+    const LoadResult loaded = quenfar::loadCharacter(beyond);
+    QVERIFY(!loaded.ok);
+    QVERIFY(!loaded.error.isEmpty());
+    const SaveResult saved = quenfar::saveCharacter(beyond, validSheet(), English);
+    QVERIFY(!saved.ok);
+    QVERIFY(!saved.error.isEmpty());
+    QCOMPARE(QFileInfo(path).size(), records * RecordSize);
+    QVERIFY(QFile::remove(path));
+}
+
+// Each kind of bad number text, typed into a number the save tidies first (Gold, Hit Points) or
+// into a uses field it does not, is either stored as the value shown or refused; a refusal names
+// the field and leaves every byte of the file as it was.
+void TestFileFaults::badNumberTextsAreTidiedOrRefusedAndARefusalWritesNothing_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<SheetField>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("tidied");
+    // The bytes stored, or empty for a refused save.
+    QTest::addColumn<QByteArray>("stored");
+
+    const SheetField gold{FieldKind::Gold, 0};
+    const SheetField hitPoints{FieldKind::HitPointsMax, 0};
+    const SheetField uses{FieldKind::ItemExtra, 1};
+    const QByteArray zero("\0\0\0\0", 4);
+    const QByteArray refused;
+    const struct {
+        const char *tag;
+        QLocale locale;
+        SheetField field;
+        const char *typed;
+        const char *tidied;
+        QByteArray stored;
+    } rows[] = {
+        {"gold empty", English, gold, "", "0", zero},
+        {"gold letters", English, gold, "lots", "0", zero},
+        {"gold nan", English, gold, "nan", "0", zero},
+        {"gold inf", English, gold, "inf", "0", zero},
+        {"gold -inf", English, gold, "-inf", "0", zero},
+        {"gold 1e400", English, gold, "1e400", "0", zero},
+        {"gold too large", English, gold, "2147483648", "2147483647", "\xFF\xFF\xFF\x7F"},
+        {"gold far too large", English, gold, "99999999999999999999", "2147483647",
+         "\xFF\xFF\xFF\x7F"},
+        {"gold too small", English, gold, "-2147483649", "-2147483649", refused},
+        {"gold fraction", English, gold, "12.5", "12.5", QByteArray("\x0C\0\0\0", 4)},
+        {"gold en text in de", German, gold, "1,000", "1,000", QByteArray("\x01\0\0\0", 4)},
+        {"gold de text in en", English, gold, "1.000", "1.000", QByteArray("\x01\0\0\0", 4)},
+        {"gold de grouped fraction in en", English, gold, "1.000,5", "0", zero},
+        {"gold fr grouping in en", English, gold, "1 000", "0", zero},
+        {"hit points too large", English, hitPoints, "32768", "32767", "\xFF\x7F"},
+        {"hit points too small", English, hitPoints, "-32769", "-32769", refused},
+        {"uses empty", English, uses, "", "", refused},
+        {"uses letters", English, uses, "many", "many", refused},
+        {"uses nan", English, uses, "nan", "nan", refused},
+        {"uses inf", English, uses, "inf", "inf", refused},
+        {"uses 1e400", English, uses, "1e400", "1e400", refused},
+        {"uses too large", English, uses, "256", "256", refused},
+        {"uses rounds too large", English, uses, "255.5", "255.5", refused},
+        {"uses too small", English, uses, "-1", "-1", refused},
+        {"uses fraction", English, uses, "2.5", "2.5", "\x02"},
+        {"uses en text in de", German, uses, "1,000", "1,000", "\x01"},
+        {"uses de text in en", English, uses, "1.000", "1.000", "\x01"},
+    };
+    for (const auto &row : rows)
+        QTest::newRow(row.tag) << row.locale << row.field << QString::fromUtf8(row.typed)
+                               << QString::fromUtf8(row.tidied) << row.stored;
+}
+
+void TestFileFaults::badNumberTextsAreTidiedOrRefusedAndARefusalWritesNothing()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(SheetField, field);
+    QFETCH(QString, typed);
+    QFETCH(QString, tidied);
+    QFETCH(QByteArray, stored);
+
+    // Quenfar 2 keeps Gold at 71, the maximum hit points at 35 and the uses of slot 1 at 59.
+    const int offset = field.kind == FieldKind::Gold           ? 71
+                       : field.kind == FieldKind::HitPointsMax ? 35
+                                                               : 59;
+    const CharacterLocation location{GameKind::QF2, pathOf(QStringLiteral("numbers.tw")), 0};
+    const QByteArray before = characterBytes(GameKind::QF2);
+    QVERIFY(writeWhole(location.path, before));
+    CharacterSheet sheet = validSheet();
+    *sheet.text(field) = typed;
+
+    // The save command tidies the numbers first, as the editor window's does.
+    quenfar::ValidateNumbers(sheet, locale);
+    QCOMPARE(*sheet.text(field), tidied);
+    const SaveResult saved = quenfar::saveCharacter(location, sheet, locale);
+
+    const QByteArray after = readWhole(location.path);
+    if (stored.isEmpty()) {
+        QVERIFY(!saved.ok);
+        QVERIFY(saved.field == field);
+        QVERIFY2(saved.error.contains(quenfar::fieldLabel(field)), qPrintable(saved.error));
+        QCOMPARE(after, before);
+    } else {
+        QVERIFY2(saved.ok, qPrintable(saved.error));
+        QCOMPARE(after.mid(offset, stored.size()).toHex(' '), stored.toHex(' '));
+    }
+}
+
+int main(int argc, char *argv[])
+{
+    if (argc == 3 && qstrcmp(argv[1], UnprivilegedArgument) == 0) {
+        std::fputs(qPrintable(describe(unprivilegedAttempts(QString::fromLocal8Bit(argv[2])))),
+                   stdout);
+        return ChecksHeld;
+    }
+    if (argc == 3 && qstrcmp(argv[1], FullDiskArgument) == 0)
+        return fullDiskAttempts(QString::fromLocal8Bit(argv[2]));
+    QCoreApplication app(argc, argv);
+    TestFileFaults test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_filefaults.moc"
