@@ -1,0 +1,289 @@
+#include "charactersheet.h"
+#include "numberrules.h"
+
+#include <QLocale>
+#include <QTest>
+
+#include <limits>
+#include <optional>
+
+using quenfar::CharacterSheet;
+using quenfar::FieldKind;
+using quenfar::StoredWidth;
+
+Q_DECLARE_METATYPE(StoredWidth)
+Q_DECLARE_METATYPE(FieldKind)
+
+namespace {
+
+const QLocale English(QLocale::English, QLocale::UnitedStates);
+const QLocale German(QLocale::German, QLocale::Germany);
+
+// Stands for "not numeric" or "refused" in the tables; no row expects this value.
+constexpr qint64 Refused = std::numeric_limits<qint64>::min();
+
+} // namespace
+
+class TestNumberRules : public QObject {
+    Q_OBJECT
+
+private slots:
+    void readerAcceptsOnlyWholeFiniteNumbers_data();
+    void readerAcceptsOnlyWholeFiniteNumbers();
+    void textToStoredRoundsHalfToEvenWithinTheWidth_data();
+    void textToStoredRoundsHalfToEvenWithinTheWidth();
+    void numberToTextIsPlainDecimal_data();
+    void numberToTextIsPlainDecimal();
+    void validateNumbersRewritesOnlyWhatItsTwoStepsSay_data();
+    void validateNumbersRewritesOnlyWhatItsTwoStepsSay();
+};
+
+// The reader takes the whole text as one finite number in the given locale, and nothing else.
+void TestNumberRules::readerAcceptsOnlyWholeFiniteNumbers_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("value");
+
+    struct Row {
+        const char *name;
+        const QLocale &locale;
+        const char *text;
+        double value;
+    };
+    const Row rows[] = {
+        {"en plain", English, "42", 42},
+        {"en negative", English, "-5", -5},
+        {"en plus sign", English, "+5", 5},
+        {"en decimal", English, "12.5", 12.5},
+        {"en blanks around", English, "  7 ", 7},
+        {"en group separator", English, "1,000", 1000},
+        {"en two groups", English, "1,000,000", 1000000},
+        {"en German thousands read as decimal", English, "1.000", 1},
+        {"en above every limit", English, "99999999999", 99999999999.0},
+        {"de group separator", German, "1.000", 1000},
+        {"de decimal comma", German, "12,5", 12.5},
+        {"de English thousands read as decimal", German, "1,000", 1},
+        {"en empty", English, "", Refused},
+        {"en blanks only", English, "   ", Refused},
+        {"en minus alone", English, "-", Refused},
+        {"en plus alone", English, "+", Refused},
+        {"en letters", English, "abc", Refused},
+        {"en digits then letters", English, "12a", Refused},
+        {"en two numbers", English, "1 2", Refused},
+        {"en infinity", English, "inf", Refused},
+        {"en negative infinity", English, "-inf", Refused},
+        {"en not a number", English, "nan", Refused},
+        {"en overflowing exponent", English, "1e400", Refused},
+        {"en overflowing negative exponent", English, "-1e400", Refused},
+        {"de decimal point", German, "12,3.4", Refused},
+        {"de infinity", German, "inf", Refused},
+    };
+    for (const Row &row : rows)
+        QTest::newRow(row.name) << row.locale << QString::fromUtf8(row.text) << row.value;
+}
+
+void TestNumberRules::readerAcceptsOnlyWholeFiniteNumbers()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(QString, text);
+    QFETCH(double, value);
+
+    const std::optional<double> read = quenfar::readNumber(text, locale);
+    QCOMPARE(quenfar::isNumeric(text, locale), value != Refused);
+    QCOMPARE(read.has_value(), value != Refused);
+    if (read)
+        QCOMPARE(*read, value);
+}
+
+// A text stores its nearest whole number, halves to the even neighbour, only within its width.
+void TestNumberRules::textToStoredRoundsHalfToEvenWithinTheWidth_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<StoredWidth>("width");
+    QTest::addColumn<qint64>("stored");
+
+    struct Row {
+        const char *name;
+        const QLocale &locale;
+        const char *text;
+        StoredWidth width;
+        qint64 stored;
+    };
+    const Row rows[] = {
+        {"12.5 to even 12", English, "12.5", StoredWidth::Int16, 12},
+        {"13.5 to even 14", English, "13.5", StoredWidth::Int16, 14},
+        {"2.5 to even 2", English, "2.5", StoredWidth::Int16, 2},
+        {"3.5 to even 4", English, "3.5", StoredWidth::Int16, 4},
+        {"-2.5 to even -2", English, "-2.5", StoredWidth::Int16, -2},
+        {"-3.5 to even -4", English, "-3.5", StoredWidth::Int16, -4},
+        {"0.5 to even 0", English, "0.5", StoredWidth::Int16, 0},
+        {"just below a half rounds down", English, "1.4999", StoredWidth::Int16, 1},
+        {"just above a half rounds up", English, "2.5001", StoredWidth::Int16, 3},
+        {"blanks around", English, " -7 ", StoredWidth::Int16, -7},
+        {"en group separator", English, "1,000", StoredWidth::Int32, 1000},
+        {"de group separator", German, "1.000", StoredWidth::Int32, 1000},
+        {"de decimal comma to even", German, "2,5", StoredWidth::Int16, 2},
+        {"int16 top", English, "32767", StoredWidth::Int16, 32767},
+        {"int16 top by rounding down", English, "32767.4", StoredWidth::Int16, 32767},
+        {"int16 past the top by rounding", English, "32767.5", StoredWidth::Int16, Refused},
+        {"int16 past the top", English, "32768", StoredWidth::Int16, Refused},
+        {"int16 bottom", English, "-32768", StoredWidth::Int16, -32768},
+        {"int16 bottom by rounding to even", English, "-32768.5", StoredWidth::Int16, -32768},
+        {"int16 past the bottom by rounding", English, "-32768.6", StoredWidth::Int16, Refused},
+        {"int16 past the bottom", English, "-32769", StoredWidth::Int16, Refused},
+        {"int32 top", English, "2147483647", StoredWidth::Int32, 2147483647},
+        {"int32 past the top", English, "2147483648", StoredWidth::Int32, Refused},
+        {"int32 past the top by rounding", English, "2147483647.5", StoredWidth::Int32, Refused},
+        {"int32 bottom", English, "-2147483648", StoredWidth::Int32, -2147483648LL},
+        {"int32 past the bottom", English, "-2147483649", StoredWidth::Int32, Refused},
+        {"byte top", English, "255", StoredWidth::UInt8, 255},
+        {"byte past the top", English, "256", StoredWidth::UInt8, Refused},
+        {"byte past the top by rounding", English, "255.5", StoredWidth::UInt8, Refused},
+        {"byte bottom", English, "0", StoredWidth::UInt8, 0},
+        {"byte negative half to zero", English, "-0.5", StoredWidth::UInt8, 0},
+        {"byte negative", English, "-1", StoredWidth::UInt8, Refused},
+        {"empty", English, "", StoredWidth::Int32, Refused},
+        {"letters", English, "x", StoredWidth::UInt8, Refused},
+        {"infinity", English, "inf", StoredWidth::Int32, Refused},
+    };
+    for (const Row &row : rows)
+        QTest::newRow(row.name) << row.locale << QString::fromUtf8(row.text) << row.width
+                                << row.stored;
+}
+
+void TestNumberRules::textToStoredRoundsHalfToEvenWithinTheWidth()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(QString, text);
+    QFETCH(StoredWidth, width);
+    QFETCH(qint64, stored);
+
+    const std::optional<qint64> value = quenfar::textToStored(text, width, locale);
+    QCOMPARE(value.has_value(), stored != Refused);
+    if (value)
+        QCOMPARE(*value, stored);
+}
+
+// A stored number shows as bare decimal digits whatever the default locale, with a minus when
+// negative.
+void TestNumberRules::numberToTextIsPlainDecimal_data()
+{
+    QTest::addColumn<qint64>("value");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("int16 FF FF") << qint64(qint16(0xFFFF)) << "-1";
+    QTest::newRow("int16 00 80") << qint64(qint16(0x8000)) << "-32768";
+    QTest::newRow("uses FF") << qint64(quint8(0xFF)) << "255";
+    QTest::newRow("zero") << qint64(0) << "0";
+    QTest::newRow("thousands") << qint64(1234567) << "1234567";
+    QTest::newRow("int32 top") << qint64(2147483647) << "2147483647";
+    QTest::newRow("int32 bottom") << qint64(-2147483648LL) << "-2147483648";
+}
+
+void TestNumberRules::numberToTextIsPlainDecimal()
+{
+    QFETCH(qint64, value);
+    QFETCH(QString, text);
+
+    for (const QLocale &locale : {English, German}) {
+        QLocale::setDefault(locale);
+        QCOMPARE(quenfar::numberToText(value), text);
+    }
+    QLocale::setDefault(QLocale::c());
+}
+
+// ValidateNumbers turns a non-numeric text into "0" and a text above the field's upper limit into
+// that limit, and leaves every other text exactly as typed, in the user's locale.
+void TestNumberRules::validateNumbersRewritesOnlyWhatItsTwoStepsSay_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<FieldKind>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("tidied");
+
+    struct Row {
+        const char *name;
+        const QLocale &locale;
+        FieldKind field;
+        const char *typed;
+        const char *tidied;
+    };
+    const Row rows[] = {
+        {"empty experience", English, FieldKind::Experience, "", "0"},
+        {"letters only experience", English, FieldKind::Experience, "abc", "0"},
+        {"blanks only gold", English, FieldKind::Gold, "   ", "0"},
+        {"minus alone", English, FieldKind::HitPointsMax, "-", "0"},
+        {"infinity", English, FieldKind::HitPointsCurrent, "inf", "0"},
+        {"not a number", English, FieldKind::SpellPointsMax, "nan", "0"},
+        {"overflowing exponent", English, FieldKind::SpellPointsCurrent, "1e400", "0"},
+        {"gold one above the limit", English, FieldKind::Gold, "2147483648", "2147483647"},
+        {"gold at the limit", English, FieldKind::Gold, "2147483647", "2147483647"},
+        {"gold far above the limit", English, FieldKind::Gold, "99999999999", "2147483647"},
+        {"experience above the limit", English, FieldKind::Experience, "2147483647.5",
+         "2147483647"},
+        {"hit points above the limit", English, FieldKind::HitPointsMax, "32768", "32767"},
+        {"hit points at the limit", English, FieldKind::HitPointsCurrent, "32767", "32767"},
+        {"at the limit with blanks", English, FieldKind::HitPointsMax, " 32767 ", " 32767 "},
+        {"at the limit with a zero fraction", English, FieldKind::SpellPointsMax, "32767.0",
+         "32767.0"},
+        {"gold at the limit, grouped", English, FieldKind::Gold, "2,147,483,647", "2,147,483,647"},
+        {"spell points just above the limit", English, FieldKind::SpellPointsCurrent, "32767.4",
+         "32767"},
+        {"spell points above the limit", English, FieldKind::SpellPointsMax, "40000", "32767"},
+        {"a fraction stays", English, FieldKind::HitPointsMax, "12.5", "12.5"},
+        {"blanks around stay", English, FieldKind::HitPointsCurrent, " -5 ", " -5 "},
+        {"below the lower limit stays", English, FieldKind::HitPointsMax, "-40000", "-40000"},
+        {"far below the lower limit stays", English, FieldKind::Experience, "-3000000000",
+         "-3000000000"},
+        {"en group separator stays", English, FieldKind::Gold, "1,000", "1,000"},
+        {"en point is decimal, below the limit", English, FieldKind::HitPointsMax, "32.768",
+         "32.768"},
+        {"de group separator stays", German, FieldKind::Gold, "1.000", "1.000"},
+        {"de thousands above the limit", German, FieldKind::HitPointsMax, "32.768", "32767"},
+        {"de decimal comma just above the limit", German, FieldKind::SpellPointsCurrent, "32767,4",
+         "32767"},
+        {"de decimal point is no number", German, FieldKind::SpellPointsMax, "1.5", "0"},
+        {"de comma is decimal, stays", German, FieldKind::Gold, "1,000", "1,000"},
+    };
+    for (const Row &row : rows)
+        QTest::newRow(row.name) << row.locale << row.field << QString::fromUtf8(row.typed)
+                                << QString::fromUtf8(row.tidied);
+}
+
+void TestNumberRules::validateNumbersRewritesOnlyWhatItsTwoStepsSay()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(FieldKind, field);
+    QFETCH(QString, typed);
+    QFETCH(QString, tidied);
+
+    const FieldKind numbers[] = {FieldKind::Experience,     FieldKind::Gold,
+                                 FieldKind::HitPointsMax,   FieldKind::HitPointsCurrent,
+                                 FieldKind::SpellPointsMax, FieldKind::SpellPointsCurrent};
+    CharacterSheet sheet;
+    sheet.Name = QStringLiteral(" x ");
+    for (FieldKind other : numbers)
+        *sheet.text({other, 0}) = QStringLiteral("7");
+    for (QString &uses : sheet.ItemExtra)
+        uses = QStringLiteral("abc");
+    sheet.Item[0] = 300;
+    *sheet.text({field, 0}) = typed;
+
+    quenfar::ValidateNumbers(sheet, locale);
+
+    QCOMPARE(*sheet.text({field, 0}), tidied);
+    for (FieldKind other : numbers) {
+        if (other != field)
+            QCOMPARE(*sheet.text({other, 0}), QStringLiteral("7"));
+    }
+    QCOMPARE(sheet.Name, QStringLiteral(" x "));
+    for (const QString &uses : sheet.ItemExtra)
+        QCOMPARE(uses, QStringLiteral("abc"));
+    QCOMPARE(sheet.Item[0], 300);
+    QCOMPARE(sheet.Item[1], CharacterSheet::NoSelection);
+}
+
+QTEST_GUILESS_MAIN(TestNumberRules)
+#include "tst_numberrules.moc"
