@@ -13,3 +13,9 @@ QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure --parallel 
 # entry and metainfo, which the validators check too.
 ensure_packages dpkg-dev desktop-file-utils appstream file
 scripts/check-package.sh
+
+# Every test again under the address and undefined-behaviour sanitizers, in build-asan/; then a
+# bounded fuzz run of the character file core (about a minute, in build-fuzz/).
+ensure_packages clang-14 libclang-rt-14-dev llvm-14
+scripts/sanitize.sh
+scripts/fuzz.sh 60

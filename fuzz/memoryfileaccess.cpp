@@ -1,0 +1,69 @@
+#include "memoryfileaccess.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+void MemoryFileAccess::requireOpen(const char *operation) const
+{
+    if (!m_open) {
+        std::fprintf(stderr, "%s on a closed file\n", operation);
+        std::abort();
+    }
+}
+
+bool MemoryFileAccess::open(const QString &, Mode mode)
+{
+    if (m_open) {
+        std::fprintf(stderr, "open of a file that is already open\n");
+        std::abort();
+    }
+    m_open = true;
+    m_mode = mode;
+    return true;
+}
+
+qint64 MemoryFileAccess::size()
+{
+    requireOpen("size");
+    return m_bytes.size();
+}
+
+bool MemoryFileAccess::readAt(qint64 offset, char *data, qint64 length)
+{
+    requireOpen("read");
+    if (offset < 0 || length < 0)
+        return fail(QStringLiteral("Invalid argument"));
+    if (offset > m_bytes.size() || length > m_bytes.size() - offset)
+        return fail(QStringLiteral("The file ended before all its bytes could be read."));
+    std::memcpy(data, m_bytes.constData() + offset, size_t(length));
+    return true;
+}
+
+bool MemoryFileAccess::writeAt(qint64 offset, const char *data, qint64 length)
+{
+    requireOpen("write");
+    if (m_mode != Mode::ReadWrite) {
+        std::fprintf(stderr, "write through a file opened for reading\n");
+        std::abort();
+    }
+    if (offset < 0 || length < 0)
+        return fail(QStringLiteral("Invalid argument"));
+    ++m_writes;
+    if (offset + length > m_bytes.size())
+        m_bytes.resize(offset + length, '\0');
+    std::memcpy(m_bytes.data() + offset, data, size_t(length));
+    return true;
+}
+
+bool MemoryFileAccess::flush()
+{
+    requireOpen("flush");
+    return true;
+}
+
+void MemoryFileAccess::close()
+{
+    requireOpen("close");
+    m_open = false;
+}

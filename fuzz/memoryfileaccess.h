@@ -1,0 +1,32 @@
+#pragma once
+
+#include "fileaccess.h"
+
+#include <QByteArray>
+
+// A character file held in memory, for fuzzing without touching the disk. It behaves as a regular
+// file does (a read past the end comes up short, a write past the end lengthens the file) and
+// aborts on misuse the core must never commit: any call while the file is closed, a second open,
+// and any write through a file opened for reading.
+class MemoryFileAccess : public quenfar::FileAccess {
+public:
+    explicit MemoryFileAccess(QByteArray &bytes) : m_bytes(bytes) {}
+
+    bool open(const QString &path, Mode mode) override;
+    qint64 size() override;
+    bool readAt(qint64 offset, char *data, qint64 length) override;
+    bool writeAt(qint64 offset, const char *data, qint64 length) override;
+    bool flush() override;
+    void close() override;
+
+    bool isOpen() const { return m_open; }
+    int writeCount() const { return m_writes; }
+
+private:
+    void requireOpen(const char *operation) const;
+
+    QByteArray &m_bytes;
+    bool m_open = false;
+    Mode m_mode = Mode::ReadOnly;
+    int m_writes = 0;
+};
