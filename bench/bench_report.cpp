@@ -1,0 +1,265 @@
+// Reads the JSON that quenfar-bench wrote (with repetitions) and prints, as Markdown tables, the
+// median of each action beside the median of its lower bound, their ratio and the target.
+#include <QCoreApplication>
+#include <QFile>
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QTextStream>
+
+#include <optional>
+
+namespace {
+
+QTextStream out(stdout);
+
+struct Median {
+    double nanoseconds = 0;
+    double residentKb = -1;
+};
+
+// "window/QF3/manual_time" and "startup/bare/iterations:10/manual_time" are "window/QF3" and
+// "startup/bare".
+QString baseName(QString name)
+{
+    for (const QString &suffix : {QStringLiteral("/iterations:"), QStringLiteral("/manual_time")}) {
+        const qsizetype at = name.indexOf(suffix);
+        if (at >= 0)
+            name.truncate(at);
+    }
+    return name;
+}
+
+double toNanoseconds(double value, const QString &unit)
+{
+    if (unit == u"us")
+        return value * 1e3;
+    if (unit == u"ms")
+        return value * 1e6;
+    if (unit == u"s")
+        return value * 1e9;
+    return value;
+}
+
+QString duration(double nanoseconds)
+{
+    if (nanoseconds >= 1e6)
+        return QStringLiteral("%1 ms").arg(nanoseconds / 1e6, 0, 'f', 2);
+    if (nanoseconds >= 1e3)
+        return QStringLiteral("%1 µs").arg(nanoseconds / 1e3, 0, 'f', 1);
+    return QStringLiteral("%1 ns").arg(nanoseconds, 0, 'f', 0);
+}
+
+QString megabytes(double kilobytes)
+{
+    return QStringLiteral("%1 MB").arg(kilobytes / 1024, 0, 'f', 1);
+}
+
+QString ratio(double value)
+{
+    return QStringLiteral("%1x").arg(value, 0, 'f', 2);
+}
+
+QString verdict(bool met)
+{
+    return met ? QStringLiteral("met") : QStringLiteral("**missed**");
+}
+
+class Report {
+public:
+    explicit Report(QHash<QString, Median> medians) : m_medians(std::move(medians)) {}
+
+    std::optional<Median> find(const QString &name) const
+    {
+        const auto found = m_medians.constFind(name);
+        if (found == m_medians.constEnd())
+            return std::nullopt;
+        return *found;
+    }
+
+    void heading(const QString &title, const QString &columns)
+    {
+        out << "\n### " << title << "\n\n" << columns << '\n';
+        out << QString(columns).replace(QRegularExpression(QStringLiteral("[^|]")), "-") << '\n';
+    }
+
+    // One row: an action, its bound, their ratio against the target ratio and, where given, an
+    // upper limit on the action's own time.
+    void timedPair(const QString &label, const QString &action, const QString &bound,
+                   double targetRatio, double limitNanoseconds = 0)
+    {
+        const std::optional<Median> measured = find(action);
+        const std::optional<Median> floor = find(bound);
+        if (!measured || !floor) {
+            out << "| " << label << " | not measured | | | | |\n";
+            return;
+        }
+        const double factor = measured->nanoseconds / floor->nanoseconds;
+        bool met = factor <= targetRatio;
+        QString target = QStringLiteral("≤ %1").arg(ratio(targetRatio));
+        if (limitNanoseconds > 0) {
+            met = met && measured->nanoseconds < limitNanoseconds;
+            target += QStringLiteral(", < %1").arg(duration(limitNanoseconds));
+        }
+        out << "| " << label << " | " << duration(measured->nanoseconds) << " | "
+            << duration(floor->nanoseconds) << " | " << ratio(factor) << " | " << target << " | "
+            << verdict(met) << " |\n";
+    }
+
+private:
+    QHash<QString, Median> m_medians;
+};
+
+QHash<QString, Median> readMedians(const QJsonDocument &document)
+{
+    QHash<QString, Median> medians;
+    const QJsonArray runs = document.object().value(u"benchmarks").toArray();
+    for (const QJsonValue &value : runs) {
+        const QJsonObject run = value.toObject();
+        const QString name = baseName(run.value(u"run_name").toString());
+        // The median of the repetitions where there are several, else the one run.
+        const bool isMedian = run.value(u"aggregate_name").toString() == u"median";
+        const bool aggregate = run.value(u"run_type").toString() == u"aggregate";
+        if ((aggregate && !isMedian) || (!isMedian && medians.contains(name)))
+            continue;
+        Median median;
+        median.nanoseconds =
+            toNanoseconds(run.value(u"real_time").toDouble(), run.value(u"time_unit").toString());
+        if (run.contains(u"rss_kB"))
+            median.residentKb = run.value(u"rss_kB").toDouble();
+        medians.insert(name, median);
+    }
+    return medians;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    if (argc != 2) {
+        QTextStream(stderr) << "usage: bench-report BENCHMARK.json\n";
+        return 2;
+    }
+    QFile file(QString::fromLocal8Bit(argv[1]));
+    if (!file.open(QIODevice::ReadOnly)) {
+        QTextStream(stderr) << argv[1] << ": " << file.errorString() << '\n';
+        return 1;
+    }
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
+    if (document.isNull()) {
+        QTextStream(stderr) << argv[1] << ": " << error.errorString() << '\n';
+        return 1;
+    }
+    Report report(readMedians(document));
+    const QString pairColumns =
+        QStringLiteral("| Action | Median | Lower bound | Ratio | Target | |");
+    const QString games[] = {QStringLiteral("QF1"), QStringLiteral("QF2"), QStringLiteral("QF3")};
+
+    report.heading(QStringLiteral("Load and save (bound: a raw QFile read or write of the same "
+                                  "bytes)"),
+                   pairColumns);
+    for (const QString &game : games) {
+        report.timedPair(QStringLiteral("load %1").arg(game), QStringLiteral("load/%1").arg(game),
+                         QStringLiteral("load/%1/raw").arg(game), 3);
+        report.timedPair(QStringLiteral("save %1").arg(game), QStringLiteral("save/%1").arg(game),
+                         QStringLiteral("save/%1/raw").arg(game), 3);
+    }
+
+    for (const QString &game : games) {
+        report.timedPair(QStringLiteral("save %1, numbers read in the C locale").arg(game),
+                         QStringLiteral("save/%1/c-locale").arg(game),
+                         QStringLiteral("save/%1/raw").arg(game), 3);
+    }
+
+    report.heading(QStringLiteral("Roster listing (bound: a raw QFile read of the roster's bytes)"),
+                   pairColumns);
+    const int sizes[] = {273, 10'000, 100'000};
+    for (int records : sizes) {
+        const QString name = QStringLiteral("roster/%1").arg(records);
+        report.timedPair(QStringLiteral("list %L1 records").arg(records), name,
+                         name + QStringLiteral("/raw"), 2);
+    }
+    for (int records : sizes) {
+        const QString name = QStringLiteral("roster/%1").arg(records);
+        report.timedPair(
+            QStringLiteral("list %L1 records, bound with one string per name").arg(records), name,
+            name + QStringLiteral("/raw-names"), 2);
+    }
+    out << "\nGrowth of the listing, per record:";
+    for (int records : sizes) {
+        if (const std::optional<Median> listing =
+                report.find(QStringLiteral("roster/%1").arg(records)))
+            out << QStringLiteral(" %L1 records %2;")
+                       .arg(records)
+                       .arg(duration(listing->nanoseconds / records));
+    }
+    const std::optional<Median> tenThousand = report.find(QStringLiteral("roster/10000"));
+    const std::optional<Median> hundredThousand = report.find(QStringLiteral("roster/100000"));
+    if (tenThousand && hundredThousand)
+        out << QStringLiteral(" 10 times the records take %1 the time.")
+                   .arg(ratio(hundredThousand->nanoseconds / tenThousand->nanoseconds));
+    out << '\n';
+
+    report.heading(QStringLiteral("Editor window, made and loaded (bound: the same widgets, bare, "
+                                  "the selectors sharing one model of the same names)"),
+                   pairColumns);
+    for (const QString &game : games) {
+        report.timedPair(
+            QStringLiteral("window %1").arg(game), QStringLiteral("window/%1").arg(game),
+            QStringLiteral("window/%1/bare").arg(game), 1.5, game == u"QF3" ? 16e6 : 0);
+    }
+    for (const QString &game : games) {
+        report.timedPair(QStringLiteral("window %1, bound with editable selectors").arg(game),
+                         QStringLiteral("window/%1").arg(game),
+                         QStringLiteral("window/%1/bare-editable").arg(game), 1.5);
+    }
+    for (const QString &game : games) {
+        report.timedPair(QStringLiteral("window %1, bound with own items").arg(game),
+                         QStringLiteral("window/%1").arg(game),
+                         QStringLiteral("window/%1/bare-own-items").arg(game), 1.5);
+    }
+
+    report.heading(QStringLiteral("Editor window, opened in a shown MDI area until first painted "
+                                  "(bound: the same bare widgets, shown the same way)"),
+                   pairColumns);
+    for (const QString &game : games) {
+        report.timedPair(QStringLiteral("shown window %1").arg(game),
+                         QStringLiteral("window-shown/%1").arg(game),
+                         QStringLiteral("window-shown/%1/bare").arg(game), 1.5,
+                         game == u"QF3" ? 16e6 : 0);
+    }
+
+    report.heading(QStringLiteral("Start-up to the first shown main window (bound: a bare "
+                                  "QMainWindow program)"),
+                   pairColumns);
+    report.timedPair(QStringLiteral("start-up"), QStringLiteral("startup/editor"),
+                     QStringLiteral("startup/bare"), 1.2);
+    report.timedPair(QStringLiteral("start-up, bound with a menu and an icon"),
+                     QStringLiteral("startup/editor"), QStringLiteral("startup/bare-menu-icon"),
+                     1.2);
+
+    report.heading(QStringLiteral("Resident memory (VmRSS) beside the bare QMainWindow program"),
+                   QStringLiteral("| Program | VmRSS | Over the bare program | Target | |"));
+    const std::optional<Median> bare = report.find(QStringLiteral("memory/bare"));
+    if (bare)
+        out << "| bare QMainWindow | " << megabytes(bare->residentKb) << " | | | |\n";
+    for (int windows : {1, 20}) {
+        const std::optional<Median> editor =
+            report.find(QStringLiteral("memory/editor-%1").arg(windows));
+        if (!editor || !bare) {
+            out << "| editor, " << windows << " QF3 windows | not measured | | | |\n";
+            continue;
+        }
+        const double over = editor->residentKb - bare->residentKb;
+        out << "| editor, " << windows << (windows == 1 ? " QF3 window | " : " QF3 windows | ")
+            << megabytes(editor->residentKb) << " | " << megabytes(over) << " | "
+            << (windows == 20 ? QStringLiteral("≤ 20.0 MB | ") + verdict(over <= 20 * 1024)
+                              : QStringLiteral("| "))
+            << " |\n";
+    }
+    return 0;
+}

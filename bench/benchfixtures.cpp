@@ -1,0 +1,99 @@
+#include "benchfixtures.h"
+
+#include "gamelayout.h"
+
+#include <QFile>
+#include <QTextStream>
+
+using namespace quenfar;
+
+namespace bench {
+
+namespace {
+
+// Stands in for the game's own data around the fields.
+QByteArray otherData(qsizetype length)
+{
+    QByteArray bytes(length, '\0');
+    for (qsizetype i = 0; i < length; ++i)
+        bytes[i] = char((i * 37 + 11) % 251);
+    return bytes;
+}
+
+bool writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size())
+        return true;
+    QTextStream(stderr) << path << ": " << file.errorString() << '\n';
+    return false;
+}
+
+QString fileName(GameKind kind)
+{
+    switch (kind) {
+    case GameKind::QF1:
+        return QStringLiteral("Aldric.tpw");
+    case GameKind::QF2:
+        return QStringLiteral("Brenna.tw");
+    case GameKind::QF3:
+        break;
+    }
+    return QStringLiteral("THIEVES.INF");
+}
+
+} // namespace
+
+CharacterSheet sampleSheet(GameKind kind)
+{
+    CharacterSheet sheet;
+    sheet.Name = QStringLiteral("Corwin Ashvale");
+    sheet.Experience = QStringLiteral("1234567");
+    sheet.Gold = QStringLiteral("98765");
+    sheet.HitPointsMax = QStringLiteral("187");
+    sheet.HitPointsCurrent = QStringLiteral("142");
+    sheet.SpellPointsMax = QStringLiteral("96");
+    sheet.SpellPointsCurrent = QStringLiteral("41");
+    const int highest = layoutOf(kind).highestItemCode;
+    for (int slot = 1; slot <= CharacterSheet::SlotCount; ++slot) {
+        sheet.Item[slot - 1] = (slot * 19) % highest + 1;
+        sheet.ItemExtra[slot - 1] = QString::number(slot * 7);
+    }
+    return sheet;
+}
+
+CharacterLocation characterLocation(const QString &folder, GameKind kind)
+{
+    return {kind, folder + u'/' + fileName(kind), kind == GameKind::QF3 ? OpenedRecord : 0};
+}
+
+bool writeCharacterFile(const QString &folder, GameKind kind)
+{
+    const CharacterLocation location = characterLocation(folder, kind);
+    if (kind == GameKind::QF3) {
+        if (writeRoster(folder, RosterRecords) != location.path)
+            return false;
+    } else if (!writeBytes(location.path, otherData(256))) {
+        return false;
+    }
+    const SaveResult saved = saveCharacter(location, sampleSheet(kind), QLocale::c());
+    if (!saved.ok)
+        QTextStream(stderr) << location.path << ": " << saved.error << '\n';
+    return saved.ok;
+}
+
+QString writeRoster(const QString &folder, int records)
+{
+    const int recordSize = layoutOf(GameKind::QF3).recordSize;
+    QByteArray bytes = otherData(qsizetype(records) * recordSize);
+    for (int record = 0; record < records; ++record) {
+        const QByteArray name = QByteArrayLiteral("Thief ") + QByteArray::number(record + 1);
+        bytes.replace(qsizetype(record) * recordSize, name.size() + 1, name + '\0');
+    }
+    const QString path = records == RosterRecords
+                             ? folder + QStringLiteral("/THIEVES.INF")
+                             : folder + QStringLiteral("/THIEVES-%1.INF").arg(records);
+    return writeBytes(path, bytes) ? path : QString();
+}
+
+} // namespace bench

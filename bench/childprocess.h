@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// One run of a start-up program (bench-bare-window or bench-editor-window).
+struct ChildRun {
+    bool ok = false;
+    std::string error;
+    // Monotonic clock just before the process was spawned, and as the program reported it when
+    // its main window was first on screen.
+    long long spawnedNs = 0;
+    long long shownNs = 0;
+    long long residentKb = -1;
+};
+
+// Starts the program with the arguments, reads its reports until it ends, and waits for it.
+ChildRun runChild(const std::string &program, const std::vector<std::string> &arguments);

@@ -1,0 +1,511 @@
+// Times each action of the editor beside its lower bound, in the same run: loads and saves against
+// a raw read and write of the same bytes, the roster listing against a raw read of the roster,
+// editor windows against the same widgets made bare, and start-up and memory against a bare Qt
+// main window program. A few more bounds show where the time goes: saves reading their numbers in
+// the C locale, the roster's names made into strings the cheapest way, bare selectors that are
+// editable, and a bare program with a menu and an icon. bench-report turns the output into the
+// table.
+#include "benchfixtures.h"
+#include "childprocess.h"
+
+#include "characterfile.h"
+#include "frmmain.h"
+#include "gamelayout.h"
+#include "itemcatalogue.h"
+#include "roster.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QEventLoop>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPixmap>
+#include <QStringListModel>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <chrono>
+#include <cstdio>
+
+using namespace quenfar;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+QString gameName(GameKind kind)
+{
+    return QStringLiteral("QF%1").arg(gameNumber(kind));
+}
+
+benchmark::internal::Benchmark *add(const QString &name, auto function, auto... arguments)
+{
+    return benchmark::RegisterBenchmark(name.toStdString().c_str(), function, arguments...);
+}
+
+void skip(benchmark::State &state, const QString &why)
+{
+    state.SkipWithError(why.toStdString().c_str());
+}
+
+// How the editor's file access opens a character file, besides reading or writing.
+constexpr QIODevice::OpenMode FileFlags = QIODevice::ExistingOnly | QIODevice::Unbuffered;
+
+// --- Loads and saves -------------------------------------------------------------------------
+
+qint64 characterStart(const CharacterLocation &location)
+{
+    const GameLayout &layout = layoutOf(location.kind);
+    return layout.recordSize == 0 ? 0 : qint64(location.recordNumber - 1) * layout.recordSize;
+}
+
+void loadBenchmark(benchmark::State &state, CharacterLocation location)
+{
+    for (auto _ : state) {
+        const LoadResult result = loadCharacter(location);
+        if (!result.ok) {
+            skip(state, result.error);
+            return;
+        }
+        CharacterSheet sheet = sheetFromLoad(result);
+        benchmark::DoNotOptimize(sheet);
+    }
+}
+
+// The least a load can do: open the file, read the bytes the fields lie in, close it.
+void rawReadBenchmark(benchmark::State &state, CharacterLocation location)
+{
+    const qint64 start = characterStart(location);
+    QByteArray bytes(layoutOf(location.kind).span, '\0');
+    for (auto _ : state) {
+        QFile file(location.path);
+        if (!file.open(QIODevice::ReadOnly | FileFlags) || !file.seek(start) ||
+            file.read(bytes.data(), bytes.size()) != bytes.size()) {
+            skip(state, file.errorString());
+            return;
+        }
+        file.close();
+        benchmark::DoNotOptimize(bytes.data());
+    }
+}
+
+// The player's own locale reads the numbers, as the editor window saves; given the C locale
+// instead, it shows what the locale's number reading costs.
+void saveBenchmark(benchmark::State &state, CharacterLocation location, QLocale locale)
+{
+    const CharacterSheet sheet = bench::sampleSheet(location.kind);
+    for (auto _ : state) {
+        const SaveResult result = saveCharacter(location, sheet, locale);
+        if (!result.ok) {
+            skip(state, result.error);
+            return;
+        }
+    }
+}
+
+// The least a save can do: open the file, write the bytes the fields lie in, close it.
+void rawWriteBenchmark(benchmark::State &state, CharacterLocation location)
+{
+    const qint64 start = characterStart(location);
+    QByteArray bytes(layoutOf(location.kind).span, '\0');
+    {
+        QFile file(location.path);
+        if (!file.open(QIODevice::ReadOnly | FileFlags) || !file.seek(start) ||
+            file.read(bytes.data(), bytes.size()) != bytes.size()) {
+            skip(state, file.errorString());
+            return;
+        }
+    }
+    for (auto _ : state) {
+        QFile file(location.path);
+        if (!file.open(QIODevice::ReadWrite | FileFlags) || !file.seek(start) ||
+            file.write(bytes.constData(), bytes.size()) != bytes.size() || !file.flush()) {
+            skip(state, file.errorString());
+            return;
+        }
+        file.close();
+    }
+}
+
+// --- Roster listing ---------------------------------------------------------------------------
+
+void listingBenchmark(benchmark::State &state, QString path, int records)
+{
+    for (auto _ : state) {
+        const RosterListing listing = listRoster(path);
+        if (!listing.ok || listing.names.size() != records) {
+            skip(state, listing.ok ? QStringLiteral("wrong number of names") : listing.error);
+            return;
+        }
+        benchmark::DoNotOptimize(listing.names.constData());
+    }
+    state.SetItemsProcessed(state.iterations() * records);
+}
+
+// The least a listing can do: read the bytes the names lie in, the whole roster, in one read.
+void rawRosterReadBenchmark(benchmark::State &state, QString path, int records)
+{
+    for (auto _ : state) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly | FileFlags)) {
+            skip(state, file.errorString());
+            return;
+        }
+        QByteArray bytes(file.size(), Qt::Uninitialized);
+        if (file.read(bytes.data(), bytes.size()) != bytes.size()) {
+            skip(state, file.errorString());
+            return;
+        }
+        file.close();
+        benchmark::DoNotOptimize(bytes.data());
+    }
+    state.SetItemsProcessed(state.iterations() * records);
+}
+
+// The least that yields the same list: the raw read, then one string per record made the
+// cheapest way Qt has, from the name bytes as Latin-1.
+void rawRosterNamesBenchmark(benchmark::State &state, QString path, int records)
+{
+    constexpr qsizetype RecordSize = 120;
+    constexpr qsizetype NameArea = 15;
+    for (auto _ : state) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly | FileFlags)) {
+            skip(state, file.errorString());
+            return;
+        }
+        QByteArray bytes(file.size(), Qt::Uninitialized);
+        if (file.read(bytes.data(), bytes.size()) != bytes.size()) {
+            skip(state, file.errorString());
+            return;
+        }
+        file.close();
+        QStringList names;
+        names.reserve(records);
+        for (qsizetype record = 0; record < records; ++record) {
+            const char *area = bytes.constData() + record * RecordSize;
+            names.append(QString::fromLatin1(area, qstrnlen(area, NameArea)));
+        }
+        benchmark::DoNotOptimize(names.constData());
+    }
+    state.SetItemsProcessed(state.iterations() * records);
+}
+
+// --- Editor windows ---------------------------------------------------------------------------
+
+OpenRequest openRequest(const CharacterLocation &location)
+{
+    return {location.path, qint16(gameNumber(location.kind)), location.recordNumber};
+}
+
+int filledSelectors(GameKind kind)
+{
+    return kind == GameKind::QF3 ? CharacterSheet::SlotCount : 8;
+}
+
+// How the bare selectors are made.
+enum class BareFill {
+    SharedModel,   // one list model for all filled selectors, the least work
+    OwnItems,      // each selector its own copy, added with addItems
+    EditableShared // one shared model, and each selector editable, as the editor's are
+};
+
+// The controls of an editor window of the game, made the plainest way: the same labels, text
+// fields and selectors at the same places, the selectors filled with the same names, and nothing
+// else: no font fitting, no change tracking, and no completer but the one Qt gives an editable
+// selector.
+QWidget *createBareWidgets(GameKind kind, const QStringList &names, BareFill fill)
+{
+    auto *window = new QWidget;
+    auto *title = new QLabel(window);
+    title->setPixmap(QPixmap(QStringLiteral(":/images/title.png")));
+    title->setGeometry(88, 8, 297, 67);
+    (new QLabel(QStringLiteral("Uses"), window))->setGeometry(408, 64, 41, 17);
+    const char *fieldLabels[] = {"Name",
+                                 "Experience",
+                                 "Gold",
+                                 "Hit Points (Max)",
+                                 "Hit Points (Current)",
+                                 "Spell Points (Max)",
+                                 "Spell Points (Current)"};
+    int top = 80;
+    for (const char *label : fieldLabels) {
+        (new QLabel(QString::fromLatin1(label), window))->setGeometry(16, top, 89, 17);
+        (new QLineEdit(window))->setGeometry(112, top, 121, 21);
+        top += 24;
+    }
+    QStringListModel *shared =
+        fill == BareFill::OwnItems ? nullptr : new QStringListModel(names, window);
+    top = 80;
+    for (int slot = 1; slot <= CharacterSheet::SlotCount; ++slot) {
+        (new QLabel(QStringLiteral("Item #%1").arg(slot), window))->setGeometry(240, top, 41, 17);
+        auto *combo = new QComboBox(window);
+        combo->setGeometry(288, top, 113, 21);
+        if (slot <= filledSelectors(kind)) {
+            if (shared)
+                combo->setModel(shared);
+            else
+                combo->addItems(names);
+        }
+        if (fill == BareFill::EditableShared)
+            combo->setLineEdit(new QLineEdit(combo));
+        (new QLineEdit(window))->setGeometry(408, top, 41, 21);
+        top += 24;
+    }
+    return window;
+}
+
+// Times making a window and filling it, not its removal.
+template <typename Make> void timeWindows(benchmark::State &state, Make make)
+{
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        QWidget *window = make();
+        const Clock::time_point end = Clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+        delete window;
+    }
+}
+
+void editorWindowBenchmark(benchmark::State &state, CharacterLocation location)
+{
+    const OpenRequest request = openRequest(location);
+    timeWindows(state, [&request] {
+        auto *editor = new frmMain(request);
+        editor->Load();
+        return editor;
+    });
+}
+
+void bareWidgetsBenchmark(benchmark::State &state, GameKind kind, BareFill fill)
+{
+    ItemCatalogue catalogue;
+    catalogue.InitItemData(gameNumber(kind));
+    const QStringList names = catalogue.names();
+    timeWindows(state, [kind, &names, fill] { return createBareWidgets(kind, names, fill); });
+}
+
+// Ends a wait once a widget has been painted.
+class PaintWatcher : public QObject {
+public:
+    PaintWatcher(QWidget *widget, QEventLoop *loop) : m_loop(loop)
+    {
+        widget->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            // Queued, so the children's painting in the same pass is done first.
+            QMetaObject::invokeMethod(m_loop, &QEventLoop::quit, Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    QEventLoop *m_loop;
+};
+
+// Shows a window's frame in the area as the open command does and waits until the window has been
+// painted; false when no paint came.
+bool showAndWaitForPaint(QMdiArea &area, QMdiSubWindow *frame)
+{
+    QEventLoop loop;
+    const PaintWatcher watcher(frame->widget(), &loop);
+    bool painted = true;
+    QTimer::singleShot(2000, &loop, [&loop, &painted] {
+        painted = false;
+        loop.quit();
+    });
+    frame->show();
+    area.setActiveSubWindow(frame);
+    loop.exec();
+    return painted;
+}
+
+// Times opening a window in a shown MDI area until its first frame is painted, not its removal.
+template <typename Open> void timeShownWindows(benchmark::State &state, QMdiArea &area, Open open)
+{
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        const bool painted = open();
+        const Clock::time_point end = Clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+        const QList<QMdiSubWindow *> frames = area.subWindowList();
+        qDeleteAll(frames);
+        QCoreApplication::processEvents();
+        if (!painted) {
+            state.SkipWithError("the window was never painted");
+            return;
+        }
+    }
+}
+
+QMdiArea &shownArea()
+{
+    static QMdiArea *area = [] {
+        auto *made = new QMdiArea;
+        made->resize(1024, 768);
+        made->show();
+        QCoreApplication::processEvents();
+        return made;
+    }();
+    return *area;
+}
+
+// As the main window's open command does it: into a frame, loaded, shown.
+void shownEditorWindowBenchmark(benchmark::State &state, CharacterLocation location)
+{
+    const OpenRequest request = openRequest(location);
+    QMdiArea &area = shownArea();
+    timeShownWindows(state, area, [&area, &request] {
+        auto *editor = new frmMain(request);
+        QMdiSubWindow *frame = area.addSubWindow(editor);
+        frame->resize(frame->sizeHint());
+        editor->Load();
+        return showAndWaitForPaint(area, frame);
+    });
+}
+
+void shownBareWidgetsBenchmark(benchmark::State &state, GameKind kind)
+{
+    ItemCatalogue catalogue;
+    catalogue.InitItemData(gameNumber(kind));
+    const QStringList names = catalogue.names();
+    const QSize outerSize = kind == GameKind::QF1   ? QSize(417, 308)
+                            : kind == GameKind::QF2 ? QSize(467, 308)
+                                                    : QSize(466, 400);
+    QMdiArea &area = shownArea();
+    timeShownWindows(state, area, [&area, kind, &names, outerSize] {
+        QMdiSubWindow *frame =
+            area.addSubWindow(createBareWidgets(kind, names, BareFill::SharedModel));
+        frame->resize(outerSize);
+        return showAndWaitForPaint(area, frame);
+    });
+}
+
+// --- Start-up and memory ---------------------------------------------------------------------
+
+void startupBenchmark(benchmark::State &state, std::string program,
+                      std::vector<std::string> arguments)
+{
+    for (auto _ : state) {
+        const ChildRun run = runChild(program, arguments);
+        if (!run.ok) {
+            state.SkipWithError(run.error.c_str());
+            return;
+        }
+        state.SetIterationTime(double(run.shownNs - run.spawnedNs) / 1e9);
+    }
+}
+
+void memoryBenchmark(benchmark::State &state, std::string program,
+                     std::vector<std::string> arguments)
+{
+    for (auto _ : state) {
+        const ChildRun run = runChild(program, arguments);
+        if (!run.ok) {
+            state.SkipWithError(run.error.c_str());
+            return;
+        }
+        state.counters["rss_kB"] = double(run.residentKb);
+    }
+}
+
+void registerAll(const QString &folder)
+{
+    constexpr GameKind Games[] = {GameKind::QF1, GameKind::QF2, GameKind::QF3};
+    for (GameKind kind : Games) {
+        const CharacterLocation location = bench::characterLocation(folder, kind);
+        const QString game = gameName(kind);
+        add(QStringLiteral("load/%1").arg(game), loadBenchmark, location);
+        add(QStringLiteral("load/%1/raw").arg(game), rawReadBenchmark, location);
+        add(QStringLiteral("save/%1").arg(game), saveBenchmark, location, QLocale());
+        add(QStringLiteral("save/%1/c-locale").arg(game), saveBenchmark, location, QLocale::c());
+        add(QStringLiteral("save/%1/raw").arg(game), rawWriteBenchmark, location);
+    }
+
+    for (int records : {273, 10'000, 100'000}) {
+        const QString path = bench::writeRoster(folder, records);
+        add(QStringLiteral("roster/%1").arg(records), listingBenchmark, path, records);
+        add(QStringLiteral("roster/%1/raw").arg(records), rawRosterReadBenchmark, path, records);
+        add(QStringLiteral("roster/%1/raw-names").arg(records), rawRosterNamesBenchmark, path,
+            records);
+    }
+
+    for (GameKind kind : Games) {
+        const CharacterLocation location = bench::characterLocation(folder, kind);
+        const QString game = gameName(kind);
+        add(QStringLiteral("window/%1").arg(game), editorWindowBenchmark, location)
+            ->UseManualTime();
+        add(QStringLiteral("window/%1/bare").arg(game), bareWidgetsBenchmark, kind,
+            BareFill::SharedModel)
+            ->UseManualTime();
+        add(QStringLiteral("window/%1/bare-own-items").arg(game), bareWidgetsBenchmark, kind,
+            BareFill::OwnItems)
+            ->UseManualTime();
+        add(QStringLiteral("window/%1/bare-editable").arg(game), bareWidgetsBenchmark, kind,
+            BareFill::EditableShared)
+            ->UseManualTime();
+        add(QStringLiteral("window-shown/%1").arg(game), shownEditorWindowBenchmark, location)
+            ->UseManualTime();
+        add(QStringLiteral("window-shown/%1/bare").arg(game), shownBareWidgetsBenchmark, kind)
+            ->UseManualTime();
+    }
+
+    const std::string editorProgram = EDITOR_WINDOW_PROGRAM;
+    const std::string bareProgram = BARE_WINDOW_PROGRAM;
+    // Each iteration starts a process; ten of them make one repetition.
+    const std::vector<std::string> noArguments;
+    add(QStringLiteral("startup/editor"), startupBenchmark, editorProgram, noArguments)
+        ->UseManualTime()
+        ->Iterations(10);
+    add(QStringLiteral("startup/bare"), startupBenchmark, bareProgram, noArguments)
+        ->UseManualTime()
+        ->Iterations(10);
+    add(QStringLiteral("startup/bare-menu-icon"), startupBenchmark, bareProgram,
+        std::vector<std::string>{"--menu-and-icon"})
+        ->UseManualTime()
+        ->Iterations(10);
+
+    const std::string roster = bench::characterLocation(folder, GameKind::QF3).path.toStdString();
+    add(QStringLiteral("memory/bare"), memoryBenchmark, bareProgram, noArguments)->Iterations(1);
+    for (int windows : {1, 20}) {
+        add(QStringLiteral("memory/editor-%1").arg(windows), memoryBenchmark, editorProgram,
+            std::vector<std::string>{"--open", roster, std::to_string(windows)})
+            ->Iterations(1);
+    }
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    // The windows are made off screen, here and in the start-up programs this starts.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+
+    const QTemporaryDir folder;
+    if (!folder.isValid()) {
+        std::fprintf(stderr, "No scratch folder: %s\n", qPrintable(folder.errorString()));
+        return 1;
+    }
+    for (GameKind kind : {GameKind::QF1, GameKind::QF2, GameKind::QF3}) {
+        if (!bench::writeCharacterFile(folder.path(), kind))
+            return 1;
+    }
+    registerAll(folder.path());
+
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
