@@ -49,6 +49,31 @@ QLabel *yellowLabel(const QString &text, const QRect &place, Qt::Alignment align
     return label;
 }
 
+// An item selector whose drop-down list opens wide enough to show every name whole. The names are
+// measured when the list first opens: measuring them for every selector while the window loads
+// took longer than making the window.
+class ItemSelector : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+
+    void showPopup() override
+    {
+        if (!m_listWidthSet) {
+            m_listWidthSet = true;
+            int widestName = 0;
+            const QFontMetrics metrics(font());
+            for (int row = 0; row < count(); ++row)
+                widestName = std::max(widestName, metrics.horizontalAdvance(itemText(row)));
+            view()->setMinimumWidth(widestName +
+                                    2 * style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+        }
+        QComboBox::showPopup();
+    }
+
+private:
+    bool m_listWidthSet = false;
+};
+
 } // namespace
 
 frmMain::frmMain(const OpenRequest &request, QWidget *parent)
@@ -63,7 +88,6 @@ frmMain::frmMain(const OpenRequest &request, QWidget *parent)
     palette.setColor(QPalette::Window, Qt::black);
     setPalette(palette);
     createControls();
-    fitFontToLabels(this);
     resize(DesignSize);
 }
 
@@ -126,31 +150,39 @@ void frmMain::createControls()
     }
     txtName->setMaxLength(CharacterSheet::MaxNameLength);
 
+    for (int slot = 1; slot <= CharacterSheet::SlotCount; ++slot) {
+        const int index = slot - 1;
+        const int top = rowTop(slot);
+        const QRect place = slot > 8 ? QRect(232, top, 49, 17) : QRect(240, top, 41, 17);
+        lblItem[index] =
+            yellowLabel(fieldLabel({FieldKind::Item, slot}), place, Qt::AlignRight, this);
+        lblItem[index]->setObjectName(QStringLiteral("lblItem%1").arg(slot));
+    }
+    // With every label made and before the item selectors are: a font change makes each selector
+    // lay out its whole drop-down list.
+    fitFontToLabels(this);
+
     m_itemNames = new QStringListModel(this);
     for (int slot = 1; slot <= CharacterSheet::SlotCount; ++slot) {
         const int index = slot - 1;
         const int top = rowTop(slot);
-        const bool lowerRows = slot > 8;
         const QString itemLabel = fieldLabel({FieldKind::Item, slot});
-        lblItem[index] =
-            yellowLabel(itemLabel, lowerRows ? QRect(232, top, 49, 17) : QRect(240, top, 41, 17),
-                        Qt::AlignRight, this);
-        lblItem[index]->setObjectName(QStringLiteral("lblItem%1").arg(slot));
-
-        auto *combo = new QComboBox(this);
+        auto *combo = new ItemSelector(this);
         combo->setObjectName(QStringLiteral("cboItem%1").arg(slot));
         combo->setAccessibleName(itemLabel);
         combo->setGeometry(288, top, 113, 21);
-        combo->setEditable(true);
+        combo->setModel(m_itemNames);
+        // Editable through a line edit of its own: setEditable() would also build the drop-down
+        // list now, which otherwise waits until the list first opens.
+        combo->setLineEdit(new QLineEdit(combo));
         combo->setInsertPolicy(QComboBox::NoInsert);
         combo->setMaxVisibleItems(16);
-        combo->setModel(m_itemNames);
-        // Typing part of a name offers every item that contains it, wherever it stands in the name.
-        auto *completer = new QCompleter(m_itemNames, combo);
+        // Typing part of a name offers every item that contains it, wherever it stands in the name:
+        // the completer that came with the line edit, set up for that.
+        QCompleter *completer = combo->completer();
         completer->setCaseSensitivity(Qt::CaseInsensitive);
         completer->setFilterMode(Qt::MatchContains);
         completer->setCompletionMode(QCompleter::PopupCompletion);
-        combo->setCompleter(completer);
         // Text that names no item goes back to the chosen item, so the field always shows its code.
         connect(combo->lineEdit(), &QLineEdit::editingFinished, combo, [combo] {
             const QString chosen = combo->currentIndex() < 0 ? QString() : combo->currentText();
@@ -217,18 +249,11 @@ void frmMain::SetupForm()
 void frmMain::LoadItems()
 {
     m_itemNames->setStringList(strItems.names());
-    // The drop-down lists open wide enough to show every name whole.
-    int widestName = 0;
-    const QFontMetrics metrics(font());
-    for (const QString &name : m_itemNames->stringList())
-        widestName = std::max(widestName, metrics.horizontalAdvance(name));
-    const int listWidth = widestName + 2 * style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     const int filled = intType == gameNumber(GameKind::QF3) ? CharacterSheet::SlotCount : 8;
     for (int index = 0; index < CharacterSheet::SlotCount; ++index) {
         // Selectors a game lacks stay empty; the others start with nothing chosen.
         if (index >= filled)
             cboItem[index]->setModel(new QStringListModel(cboItem[index]));
-        cboItem[index]->view()->setMinimumWidth(listWidth);
         cboItem[index]->setCurrentIndex(-1);
     }
 }
