@@ -51,12 +51,6 @@ frmMDIMain::frmMDIMain(QWidget *parent) : QMainWindow(parent)
     m_mdiArea->setObjectName(QStringLiteral("mdiArea"));
     setCentralWidget(m_mdiArea);
 
-    filedlg = new QFileDialog(this, QStringLiteral("Open a Character"), QDir::currentPath());
-    filedlg->setObjectName(QStringLiteral("filedlg"));
-    filedlg->setFileMode(QFileDialog::ExistingFile);
-    filedlg->setAcceptMode(QFileDialog::AcceptOpen);
-    filedlg->setOption(QFileDialog::DontUseNativeDialog);
-
     createMenu();
     resize(1024, 768);
 }
@@ -128,13 +122,28 @@ frmMain *frmMDIMain::activeEditor() const
     return active ? qobject_cast<frmMain *>(active->widget()) : nullptr;
 }
 
+QFileDialog *frmMDIMain::fileDialog()
+{
+    // Made at the first open command rather than at start: making it took longer than the rest of
+    // the start-up.
+    if (!filedlg) {
+        filedlg = new QFileDialog(this, QStringLiteral("Open a Character"), QDir::currentPath());
+        filedlg->setObjectName(QStringLiteral("filedlg"));
+        filedlg->setFileMode(QFileDialog::ExistingFile);
+        filedlg->setAcceptMode(QFileDialog::AcceptOpen);
+        filedlg->setOption(QFileDialog::DontUseNativeDialog);
+    }
+    return filedlg;
+}
+
 void frmMDIMain::OpenChar(qint16 intType)
 {
     m_request.gstrFile.clear();
-    filedlg->selectFile(QString());
-    filedlg->setNameFilter(filterOf(intType));
-    const bool chosen = filedlg->exec() == QDialog::Accepted;
-    m_request.gstrFile = chosen ? filedlg->selectedFiles().value(0) : QString();
+    QFileDialog *dialog = fileDialog();
+    dialog->selectFile(QString());
+    dialog->setNameFilter(filterOf(intType));
+    const bool chosen = dialog->exec() == QDialog::Accepted;
+    m_request.gstrFile = chosen ? dialog->selectedFiles().value(0) : QString();
     m_request.gintType = intType;
     if (m_request.gstrFile.isEmpty())
         return;

@@ -37,6 +37,7 @@ protected:
 
 private:
     void createMenu();
+    QFileDialog *fileDialog();
     void updateWindowList();
     frmMain *activeEditor() const;
     void editorClosed();
