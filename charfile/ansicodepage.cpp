@@ -37,9 +37,14 @@ std::optional<char> byteOf(char16_t character)
 
 QString decodeAnsi(QByteArrayView bytes)
 {
-    QString text(bytes.size(), Qt::Uninitialized);
-    for (qsizetype i = 0; i < bytes.size(); ++i)
-        text[i] = QChar(characterOf(static_cast<unsigned char>(bytes[i])));
+    // Latin-1 already gives each byte the character of the same value, which is right for every
+    // byte outside 0x80 to 0x9F; only those are looked up.
+    QString text = QString::fromLatin1(bytes);
+    char16_t *characters = reinterpret_cast<char16_t *>(text.data());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (characters[i] >= 0x80 && characters[i] <= 0x9F)
+            characters[i] = characterOf(static_cast<unsigned char>(characters[i]));
+    }
     return text;
 }
 

@@ -58,7 +58,7 @@ RosterListing listRoster(const QString &path, FileAccess &file)
     }
 
     // A counted last piece is more than half a record long, so every name area lies in the file.
-    QByteArray bytes(length, '\0');
+    QByteArray bytes(length, Qt::Uninitialized);
     if (length > 0 && !file.readAt(0, bytes.data(), length)) {
         file.close();
         return failed(QStringLiteral("The roster could not be read: %1").arg(file.errorString()));
