@@ -185,7 +185,8 @@ void frmMain::createControls()
         completer->setCompletionMode(QCompleter::PopupCompletion);
         // Text that names no item goes back to the chosen item, so the field always shows its code.
         connect(combo->lineEdit(), &QLineEdit::editingFinished, combo, [combo] {
-            const QString chosen = combo->currentIndex() < 0 ? QString() : combo->currentText();
+            // currentText() of an editable selector is the typed text; the item's name is wanted.
+            const QString chosen = combo->itemText(combo->currentIndex());
             if (combo->lineEdit()->text() != chosen)
                 combo->setEditText(chosen);
         });
