@@ -1,0 +1,764 @@
+#include "editorfixtures.h"
+
+#include "frmmain.h"
+#include "frmmdimain.h"
+
+#include <QAccessible>
+#include <QCompleter>
+#include <QDir>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <memory>
+
+using namespace editorfixture;
+
+namespace {
+
+const QString LoadErrorStart = QStringLiteral(
+    "There was an error loading this character.  If you'd like it fixed, E-Mail your character "
+    "file to ");
+const QString LoadErrorEnd = QStringLiteral(", and we'll fix it right away.");
+
+QString fileNameOf(int game)
+{
+    switch (game) {
+    case 1:
+        return QStringLiteral("hero.tpw");
+    case 2:
+        return QStringLiteral("rogue.tw");
+    default:
+        return QStringLiteral("THIEVES.INF");
+    }
+}
+
+QByteArray sampleBytes(int game)
+{
+    switch (game) {
+    case 1:
+        return quenfar1File(quenfar1Sample());
+    case 2:
+        return quenfar2File(quenfar2Sample());
+    default:
+        return roster({quenfar3Sample(1, "Alpha"), quenfar3Sample(2, "Beta")});
+    }
+}
+
+// Where a number of the second roster record, or of a character file, is stored.
+struct NumberPlaces {
+    int experience;
+    int gold;
+};
+
+NumberPlaces numberPlacesOf(int game)
+{
+    switch (game) {
+    case 1:
+        return {69, 73};
+    case 2:
+        return {67, 71};
+    default:
+        return {120 + 21, 120 + 25};
+    }
+}
+
+qint32 storedInt32(const QByteArray &bytes, int offset)
+{
+    quint32 value = 0;
+    for (int i = 3; i >= 0; --i)
+        value = value << 8 | quint8(bytes.at(offset + i));
+    return qint32(value);
+}
+
+QStringList usesTexts(QWidget *editor)
+{
+    QStringList texts;
+    for (int slot = 1; slot <= 12; ++slot)
+        texts << textBox(editor, QStringLiteral("txtItem%1Extra").arg(slot))->text();
+    return texts;
+}
+
+} // namespace
+
+class TestEditorWindow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void changeMarkFollowsLoadEditAndSave_data();
+    void changeMarkFollowsLoadEditAndSave();
+    void everyVisibleFieldMarksTheWindowChanged_data();
+    void everyVisibleFieldMarksTheWindowChanged();
+    void nameTakesAtMostFourteenCharacters();
+    void quenfar2PickPresetsTheSlotsUses_data();
+    void quenfar2PickPresetsTheSlotsUses();
+    void otherGamesPickLeavesTheUses_data();
+    void otherGamesPickLeavesTheUses();
+    void failedLoadKeepsWhatWasReadAndRefusesSave_data();
+    void failedLoadKeepsWhatWasReadAndRefusesSave();
+    void closePromptNamesTheCharacterAsLoaded_data();
+    void closePromptNamesTheCharacterAsLoaded();
+    void refusedSaveNamesTheFaultAndWritesNothing_data();
+    void refusedSaveNamesTheFaultAndWritesNothing();
+    void failedSaveAtYesKeepsTheWindowOpen_data();
+    void failedSaveAtYesKeepsTheWindowOpen();
+    void typedTextOffersTheMatchingItems();
+    void textMatchingNoItemGoesBackToTheSelectedItem_data();
+    void textMatchingNoItemGoesBackToTheSelectedItem();
+    void placeholderEntriesKeepTheirOwnCode();
+    void fieldsCarryTheirLabelsAsAccessibleNames_data();
+    void fieldsCarryTheirLabelsAsAccessibleNames();
+
+private:
+    QString write(const QString &fileName, const QByteArray &bytes);
+    // Opens the game's sample (the second record of the roster for Quenfar 3).
+    frmMain *openSample(int game, QString *path = nullptr);
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<frmMDIMain> m_main;
+    QString m_startDirectory;
+};
+
+void TestEditorWindow::initTestCase()
+{
+    QApplication::setQuitOnLastWindowClosed(false);
+    m_startDirectory = QDir::currentPath();
+}
+
+void TestEditorWindow::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    QVERIFY(QDir::setCurrent(m_dir->path()));
+    m_main = std::make_unique<frmMDIMain>();
+    m_main->showMaximized();
+    QVERIFY(QTest::qWaitForWindowActive(m_main.get()));
+}
+
+void TestEditorWindow::cleanup()
+{
+    m_main.reset();
+    QDir::setCurrent(m_startDirectory);
+    m_dir.reset();
+}
+
+QString TestEditorWindow::write(const QString &fileName, const QByteArray &bytes)
+{
+    const QString path = m_dir->filePath(fileName);
+    if (!writeFile(path, bytes))
+        qWarning("could not write %s", qPrintable(path));
+    return path;
+}
+
+frmMain *TestEditorWindow::openSample(int game, QString *path)
+{
+    const QString written = write(fileNameOf(game), sampleBytes(game));
+    if (path)
+        *path = written;
+    frmMain *editor = openCharacter(m_main.get(), game, written, 2);
+    if (editor && !QTest::qWaitForWindowExposed(editor))
+        return nullptr;
+    return editor;
+}
+
+void TestEditorWindow::changeMarkFollowsLoadEditAndSave_data()
+{
+    QTest::addColumn<int>("game");
+    QTest::newRow("Quenfar 1") << 1;
+    QTest::newRow("Quenfar 2") << 2;
+    QTest::newRow("Quenfar 3") << 3;
+}
+
+// A window starts unchanged, an edit marks it changed, and Save writes the edit and clears the
+// mark, also where the save's tidying replaced a text (letters in Experience become "0"); the
+// window then closes without a question.
+void TestEditorWindow::changeMarkFollowsLoadEditAndSave()
+{
+    QFETCH(int, game);
+
+    QString path;
+    frmMain *editor = openSample(game, &path);
+    QVERIFY(editor);
+    QVERIFY(!editor->blnDirty);
+
+    typeInto(textBox(editor, "txtGold"), "4321");
+    QVERIFY(editor->blnDirty);
+    typeInto(textBox(editor, "txtExperience"), "lots");
+
+    QVERIFY(trigger(m_main.get(), "mnuSave"));
+    QVERIFY(!editor->blnDirty);
+    QCOMPARE(textBox(editor, "txtExperience")->text(), QStringLiteral("0"));
+    const QByteArray saved = readFile(path);
+    const NumberPlaces places = numberPlacesOf(game);
+    QCOMPARE(storedInt32(saved, places.gold), 4321);
+    QCOMPARE(storedInt32(saved, places.experience), 0);
+
+    ModalScript noPrompt;
+    QVERIFY(trigger(m_main.get(), "mnuClose"));
+    QTRY_VERIFY(editors(m_main.get()).isEmpty());
+    QCOMPARE(m_main->intOpenFiles, 0);
+    QVERIFY2(noPrompt.passed(), qPrintable(noPrompt.report()));
+}
+
+void TestEditorWindow::everyVisibleFieldMarksTheWindowChanged_data()
+{
+    QTest::addColumn<int>("game");
+    QTest::addColumn<QString>("control");
+
+    QTest::newRow("Quenfar 1 name") << 1 << "txtName";
+    QTest::newRow("Quenfar 1 current spell points") << 1 << "txtSpellPointsCurrent";
+    QTest::newRow("Quenfar 1 item 8") << 1 << "cboItem8";
+    QTest::newRow("Quenfar 2 uses 8") << 2 << "txtItem8Extra";
+    QTest::newRow("Quenfar 2 item 1") << 2 << "cboItem1";
+    QTest::newRow("Quenfar 3 current hit points") << 3 << "txtHitPointsCurrent";
+    QTest::newRow("Quenfar 3 uses 12") << 3 << "txtItem12Extra";
+    QTest::newRow("Quenfar 3 item 12") << 3 << "cboItem12";
+}
+
+// Typing one character into any visible text field (uses boxes included), or picking an item in
+// any visible selector, marks the window changed.
+void TestEditorWindow::everyVisibleFieldMarksTheWindowChanged()
+{
+    QFETCH(int, game);
+    QFETCH(QString, control);
+
+    frmMain *editor = openSample(game);
+    QVERIFY(editor);
+    QVERIFY(!editor->blnDirty);
+    if (auto *combo = qobject_cast<QComboBox *>(editorfixture::control<QWidget>(editor, control))) {
+        QVERIFY(combo->isVisible());
+        QVERIFY(pickItem(combo, 5));
+        QCOMPARE(combo->currentIndex(), 5);
+    } else {
+        QLineEdit *field = textBox(editor, control);
+        QVERIFY(field && field->isVisible());
+        field->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(field, Qt::Key_End);
+        QTest::keyClick(field, Qt::Key_1);
+    }
+    QVERIFY(editor->blnDirty);
+}
+
+// The name field takes no fifteenth typed character.
+void TestEditorWindow::nameTakesAtMostFourteenCharacters()
+{
+    frmMain *editor = openSample(1);
+    QVERIFY(editor);
+    QLineEdit *name = textBox(editor, "txtName");
+    typeInto(name, "ABCDEFGHIJKLMNOP");
+    QCOMPARE(name->text(), QStringLiteral("ABCDEFGHIJKLMN"));
+}
+
+void TestEditorWindow::quenfar2PickPresetsTheSlotsUses_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("uses");
+
+    QTest::newRow("None") << 0 << "0";
+    QTest::newRow("Torch") << 1 << "255";
+    QTest::newRow("Broadsword, the item already there") << 3 << "255";
+    QTest::newRow("Leather Armor") << 12 << "0";
+    QTest::newRow("Leather Glvs") << 18 << "0";
+    QTest::newRow("Gauntlets") << 19 << "255";
+    QTest::newRow("Spectre Snare") << 127 << "255";
+}
+
+// In a Quenfar 2 window, picking an item in slot 5 (which holds a Broadsword with 7 uses) sets that
+// slot's uses to 255 or 0 by the item's flag, every time an item is picked, leaves the other slots
+// alone, and the next save stores the preset.
+void TestEditorWindow::quenfar2PickPresetsTheSlotsUses()
+{
+    QFETCH(int, code);
+    QFETCH(QString, uses);
+
+    QString path;
+    frmMain *editor = openSample(2, &path);
+    QVERIFY(editor);
+    QCOMPARE(textBox(editor, "txtItem5Extra")->text(), QStringLiteral("7"));
+    QStringList expected = usesTexts(editor);
+
+    QVERIFY(pickItem(selector(editor, 5), code));
+    expected[4] = uses;
+    QCOMPARE(usesTexts(editor), expected);
+    QVERIFY(editor->blnDirty);
+
+    QVERIFY(trigger(m_main.get(), "mnuSave"));
+    const QByteArray saved = readFile(path);
+    QCOMPARE(quint8(saved.at(43 + 2 * 4)), quint8(code));
+    QCOMPARE(QString::number(quint8(saved.at(59 + 4))), uses);
+}
+
+void TestEditorWindow::otherGamesPickLeavesTheUses_data()
+{
+    QTest::addColumn<int>("game");
+    QTest::addColumn<int>("slot");
+
+    QTest::newRow("Quenfar 1, slot 5") << 1 << 5;
+    QTest::newRow("Quenfar 3, slot 5") << 3 << 5;
+    QTest::newRow("Quenfar 3, slot 12") << 3 << 12;
+}
+
+// Picking an item (the Torch, whose Quenfar 2 flag is set) in a Quenfar 1 or Quenfar 3 window
+// leaves every uses box as it was and only marks the window changed.
+void TestEditorWindow::otherGamesPickLeavesTheUses()
+{
+    QFETCH(int, game);
+    QFETCH(int, slot);
+
+    frmMain *editor = openSample(game);
+    QVERIFY(editor);
+    const QStringList before = usesTexts(editor);
+    QVERIFY(pickItem(selector(editor, slot), 1));
+    QCOMPARE(selector(editor, slot)->currentIndex(), 1);
+    QCOMPARE(usesTexts(editor), before);
+    QVERIFY(editor->blnDirty);
+}
+
+void TestEditorWindow::failedLoadKeepsWhatWasReadAndRefusesSave_data()
+{
+    QTest::addColumn<int>("game");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QVariantMap>("texts");
+    QTest::addColumn<QList<int>>("items");
+
+    const QVariantMap noMoney = {{"txtExperience", ""}, {"txtGold", ""}};
+
+    // Ends after the code of slot 4.
+    QVariantMap quenfar1 = noMoney;
+    quenfar1.insert({{"txtName", "Aldric"},
+                     {"txtHitPointsMax", "40"},
+                     {"txtHitPointsCurrent", "35"},
+                     {"txtSpellPointsMax", "20"},
+                     {"txtSpellPointsCurrent", "15"}});
+    QTest::newRow("Quenfar 1, ends in the item slots")
+        << 1 << quenfar1File(quenfar1Sample()).left(60) << quenfar1
+        << QList<int>{1, 2, 8, 78, -1, -1, -1, -1, -1, -1, -1, -1};
+
+    // Ends after the item codes, before the uses: the presets of the picked items stay.
+    QVariantMap quenfar2 = noMoney;
+    quenfar2.insert({{"txtName", "Brienne"},
+                     {"txtHitPointsMax", "-1"},
+                     {"txtItem1Extra", "0"},
+                     {"txtItem2Extra", "0"},
+                     {"txtItem3Extra", "255"},
+                     {"txtItem4Extra", "0"},
+                     {"txtItem5Extra", "255"},
+                     {"txtItem8Extra", "255"}});
+    QTest::newRow("Quenfar 2, ends before the uses")
+        << 2 << quenfar2File(quenfar2Sample()).left(59) << quenfar2
+        << QList<int>{12, 0, 1, 18, 3, 19, 127, 8, -1, -1, -1, -1};
+
+    // A single record whose last piece ends after slot 4's uses.
+    QVariantMap quenfar3 = noMoney;
+    quenfar3.insert({{"txtName", "Alpha"},
+                     {"txtHitPointsMax", "31"},
+                     {"txtSpellPointsCurrent", "1"},
+                     {"txtItem4Extra", "4"},
+                     {"txtItem5Extra", ""},
+                     {"txtItem12Extra", ""}});
+    QTest::newRow("Quenfar 3, record ends in the item slots")
+        << 3 << quenfar3Record(quenfar3Sample(1, "Alpha")).left(61) << quenfar3
+        << QList<int>{151, 239, 248, 150, -1, -1, -1, -1, -1, -1, -1, -1};
+}
+
+// A load that fails shows the load-error message and still opens a counted, unchanged window
+// captioned with the path, showing all twelve rows and the Uses column, with the fields read before
+// the failure (Quenfar 2: the presets of the items read); its Save explains that the character
+// could not be loaded and writes nothing, and it closes without a question.
+void TestEditorWindow::failedLoadKeepsWhatWasReadAndRefusesSave()
+{
+    QFETCH(int, game);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QVariantMap, texts);
+    QFETCH(QList<int>, items);
+
+    const QString path = write(fileNameOf(game), bytes);
+    SeenBox loadError;
+    ModalScript opening;
+    opening.then("filedlg", chooseFile(path));
+    if (game == 3)
+        opening.then("frmQF3Char", pickRecord(0));
+    opening.then("QMessageBox", answerBox(QMessageBox::Ok, &loadError));
+    QVERIFY(trigger(m_main.get(), openItemOf(game)));
+    QVERIFY2(opening.passed(), qPrintable(opening.report()));
+
+    QCOMPARE(loadError.title, QStringLiteral("Quenfar Editor"));
+    QCOMPARE(loadError.icon, QMessageBox::Warning);
+    QCOMPARE(loadError.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    QVERIFY2(loadError.text.startsWith(LoadErrorStart) && loadError.text.endsWith(LoadErrorEnd),
+             qPrintable(loadError.text));
+
+    QCOMPARE(editors(m_main.get()).size(), 1);
+    frmMain *editor = activeEditor(m_main.get());
+    QVERIFY(editor);
+    QCOMPARE(m_main->intOpenFiles, 1);
+    QVERIFY(menuItem(m_main.get(), "mnuSave")->isEnabled());
+    QVERIFY(!editor->blnDirty);
+    QCOMPARE(editor->parentWidget()->windowTitle(), path);
+    QVERIFY(control<QWidget>(editor, "lblItemExtra")->isVisible());
+    for (int slot = 1; slot <= 12; ++slot) {
+        QVERIFY(control<QWidget>(editor, QStringLiteral("lblItem%1").arg(slot))->isVisible());
+        QVERIFY(selector(editor, slot)->isVisible());
+        QVERIFY(textBox(editor, QStringLiteral("txtItem%1Extra").arg(slot))->isVisible());
+        QCOMPARE(selector(editor, slot)->currentIndex(), items[slot - 1]);
+    }
+    for (auto it = texts.cbegin(); it != texts.cend(); ++it)
+        QCOMPARE(textBox(editor, it.key())->text(), it.value().toString());
+
+    SeenBox refusal;
+    ModalScript saving;
+    saving.then("QMessageBox", answerBox(QMessageBox::Ok, &refusal));
+    QVERIFY(trigger(m_main.get(), "mnuSave"));
+    QVERIFY2(saving.passed(), qPrintable(saving.report()));
+    QCOMPARE(refusal.title, QStringLiteral("Quenfar Editor"));
+    QCOMPARE(refusal.icon, QMessageBox::Warning);
+    QVERIFY2(refusal.text.contains(QStringLiteral("could not be loaded")),
+             qPrintable(refusal.text));
+    QCOMPARE(readFile(path), bytes);
+
+    ModalScript noPrompt;
+    QVERIFY(trigger(m_main.get(), "mnuClose"));
+    QTRY_VERIFY(editors(m_main.get()).isEmpty());
+    QVERIFY2(noPrompt.passed(), qPrintable(noPrompt.report()));
+}
+
+void TestEditorWindow::closePromptNamesTheCharacterAsLoaded_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("closeButton");
+
+    QTest::newRow("Yes, from the menu") << int(QMessageBox::Yes) << false;
+    QTest::newRow("No, from the window's close button") << int(QMessageBox::No) << true;
+    QTest::newRow("Cancel, from the menu") << int(QMessageBox::Cancel) << false;
+}
+
+// Closing a changed window asks, with a question icon and Yes, No and Cancel, "You have made
+// changes to your Quenfar 2 character, <name>.  ..." naming the whole name as loaded (15
+// characters) even after the name was edited; Yes saves and closes, No closes without writing,
+// Cancel keeps the window open and changed; the count and Save/Close follow.
+void TestEditorWindow::closePromptNamesTheCharacterAsLoaded()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, closeButton);
+
+    Character character = quenfar2Sample();
+    character.name = "Fifteen-Letters";
+    const QByteArray original = quenfar2File(character);
+    const QString path = write(QStringLiteral("rogue.tw"), original);
+    frmMain *editor = openCharacter(m_main.get(), 2, path);
+    QVERIFY(editor);
+    QCOMPARE(textBox(editor, "txtName")->text(), QStringLiteral("Fifteen-Letter"));
+    typeInto(textBox(editor, "txtName"), "Bob");
+
+    SeenBox prompt;
+    ModalScript modals;
+    modals.then("QMessageBox", answerBox(QMessageBox::StandardButton(answer), &prompt));
+    if (closeButton)
+        editor->parentWidget()->close();
+    else
+        QVERIFY(trigger(m_main.get(), "mnuClose"));
+    QVERIFY2(modals.passed(), qPrintable(modals.report()));
+
+    QCOMPARE(prompt.title, QStringLiteral("Quenfar Editor"));
+    QCOMPARE(prompt.icon, QMessageBox::Question);
+    QCOMPARE(prompt.buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    QCOMPARE(prompt.text, QStringLiteral("You have made changes to your Quenfar 2 character, "
+                                         "Fifteen-Letters.  Do you want to save your changes "
+                                         "before you close their file?"));
+
+    const bool stays = answer == QMessageBox::Cancel;
+    QTRY_COMPARE(editors(m_main.get()).size(), stays ? 1 : 0);
+    QCOMPARE(m_main->intOpenFiles, stays ? 1 : 0);
+    QCOMPARE(menuItem(m_main.get(), "mnuSave")->isEnabled(), stays);
+    QCOMPARE(menuItem(m_main.get(), "mnuClose")->isEnabled(), stays);
+    QByteArray expected = original;
+    if (answer == QMessageBox::Yes)
+        expected.replace(0, 4, QByteArray("Bob\0", 4));
+    QCOMPARE(readFile(path), expected);
+    if (stays) {
+        QVERIFY(editor->blnDirty);
+        QCOMPARE(textBox(editor, "txtName")->text(), QStringLiteral("Bob"));
+    }
+}
+
+void TestEditorWindow::refusedSaveNamesTheFaultAndWritesNothing_data()
+{
+    QTest::addColumn<int>("game");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("named");
+
+    QTest::newRow("Quenfar 2 uses above 255") << 2 << "txtItem3Extra"
+                                              << "300" << QStringList{"Item #3 Uses", "0", "255"};
+    QTest::newRow("Quenfar 3 uses below 0") << 3 << "txtItem12Extra"
+                                            << "-1" << QStringList{"Item #12 Uses", "0", "255"};
+    QTest::newRow("Quenfar 2 uses of letters") << 2 << "txtItem8Extra"
+                                               << "many" << QStringList{"Item #8 Uses", "0", "255"};
+    QTest::newRow("Quenfar 1 hit points below -32768")
+        << 1 << "txtHitPointsMax"
+        << "-40000" << QStringList{"Hit Points (Max)", "-32768", "32767"};
+    QTest::newRow("Quenfar 3 gold below -2147483648")
+        << 3 << "txtGold"
+        << "-2147483649" << QStringList{"Gold", "-2147483648", "2147483647"};
+    QTest::newRow("file replaced by a folder") << 1 << ""
+                                               << "" << QStringList();
+}
+
+// A save refused by the limits shows a warning titled "Quenfar Editor" with OK that names the field
+// and its range, and moves the focus to that field; a save the file system refuses names the file;
+// either way nothing is written and the window stays changed.
+void TestEditorWindow::refusedSaveNamesTheFaultAndWritesNothing()
+{
+    QFETCH(int, game);
+    QFETCH(QString, field);
+    QFETCH(QString, text);
+    QFETCH(QStringList, named);
+
+    QString path;
+    frmMain *editor = openSample(game, &path);
+    QVERIFY(editor);
+    QLineEdit *name = textBox(editor, "txtName");
+    typeInto(name, "Edited");
+    QLineEdit *atFault = field.isEmpty() ? nullptr : textBox(editor, field);
+    if (atFault)
+        typeInto(atFault, text);
+    name->setFocus(Qt::OtherFocusReason);
+    QByteArray before = readFile(path);
+    if (!atFault) {
+        QVERIFY(QFile::remove(path));
+        QVERIFY(QDir(m_dir->path()).mkdir(fileNameOf(game)));
+        before.clear();
+    }
+
+    SeenBox message;
+    ModalScript modals;
+    modals.then("QMessageBox", answerBox(QMessageBox::Ok, &message));
+    QVERIFY(trigger(m_main.get(), "mnuSave"));
+    QVERIFY2(modals.passed(), qPrintable(modals.report()));
+
+    QCOMPARE(message.title, QStringLiteral("Quenfar Editor"));
+    QCOMPARE(message.icon, QMessageBox::Warning);
+    QCOMPARE(message.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    if (!atFault)
+        named = QStringList{QDir::toNativeSeparators(path)};
+    for (const QString &part : std::as_const(named))
+        QVERIFY2(message.text.contains(part), qPrintable(message.text));
+    QVERIFY(editor->blnDirty);
+    if (atFault) {
+        QCOMPARE(readFile(path), before);
+        QCOMPARE(atFault->text(), text);
+        QTRY_COMPARE(m_main->focusWidget(), static_cast<QWidget *>(atFault));
+    } else {
+        QVERIFY(QFileInfo(path).isDir());
+    }
+}
+
+void TestEditorWindow::failedSaveAtYesKeepsTheWindowOpen_data()
+{
+    QTest::addColumn<bool>("folder");
+    QTest::newRow("uses text 300") << false;
+    QTest::newRow("file replaced by a folder") << true;
+}
+
+// When Yes at the close prompt leads to a save that fails, the window stays open, changed and
+// counted, with its edits, after the failure is shown.
+void TestEditorWindow::failedSaveAtYesKeepsTheWindowOpen()
+{
+    QFETCH(bool, folder);
+
+    QString path;
+    frmMain *editor = openSample(2, &path);
+    QVERIFY(editor);
+    typeInto(textBox(editor, "txtName"), "Edited");
+    const QByteArray before = readFile(path);
+    if (folder) {
+        QVERIFY(QFile::remove(path));
+        QVERIFY(QDir(m_dir->path()).mkdir(fileNameOf(2)));
+    } else {
+        typeInto(textBox(editor, "txtItem3Extra"), "300");
+    }
+
+    SeenBox failure;
+    ModalScript modals;
+    modals.then("QMessageBox", answerBox(QMessageBox::Yes));
+    modals.then("QMessageBox", answerBox(QMessageBox::Ok, &failure));
+    QVERIFY(trigger(m_main.get(), "mnuClose"));
+    QVERIFY2(modals.passed(), qPrintable(modals.report()));
+
+    QCOMPARE(failure.icon, QMessageBox::Warning);
+    QTest::qWait(50);
+    QCOMPARE(editors(m_main.get()).size(), 1);
+    QCOMPARE(m_main->intOpenFiles, 1);
+    QVERIFY(menuItem(m_main.get(), "mnuSave")->isEnabled());
+    QVERIFY(editor->blnDirty);
+    QCOMPARE(textBox(editor, "txtName")->text(), QStringLiteral("Edited"));
+    if (!folder)
+        QCOMPARE(readFile(path), before);
+}
+
+// Typing "dmnd" into a selector offers exactly the items whose names contain it, in any letter
+// case, and picking one from the offer selects that item's own code, which the save stores.
+void TestEditorWindow::typedTextOffersTheMatchingItems()
+{
+    QString path;
+    frmMain *editor = openSample(1, &path);
+    QVERIFY(editor);
+    QComboBox *combo = selector(editor, 1);
+    QCompleter *completer = combo->completer();
+    QVERIFY(completer);
+
+    typeInto(combo, "dmnd");
+    QTRY_VERIFY(completer->popup()->isVisible());
+    QStringList offered;
+    for (int row = 0; row < completer->completionModel()->rowCount(); ++row)
+        offered << completer->completionModel()->index(row, 0).data().toString();
+    QCOMPARE(offered,
+             (QStringList{"Dmnd Sword", "Dmnd Shield", "Dmnd Dagger", "Dmnd Helm", "Dmnd Plate"}));
+
+    QTest::keyClick(completer->popup(), Qt::Key_Down);
+    QTest::keyClick(completer->popup(), Qt::Key_Down);
+    QTest::keyClick(completer->popup(), Qt::Key_Return);
+    QTRY_VERIFY(!completer->popup()->isVisible());
+    QCOMPARE(combo->currentIndex(), 79);
+    QCOMPARE(combo->currentText(), QStringLiteral("Dmnd Shield"));
+    QVERIFY(editor->blnDirty);
+
+    textBox(editor, "txtName")->setFocus(Qt::OtherFocusReason);
+    QTRY_VERIFY(!combo->hasFocus());
+    QCOMPARE(combo->currentIndex(), 79);
+    QVERIFY(trigger(m_main.get(), "mnuSave"));
+    QCOMPARE(quint8(readFile(path).at(53)), quint8(79));
+}
+
+void TestEditorWindow::textMatchingNoItemGoesBackToTheSelectedItem_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("enter");
+
+    QTest::newRow("no such item, Tab") << "zzz" << false;
+    QTest::newRow("no such item, Enter") << "zzz" << true;
+    QTest::newRow("part of names, Tab") << "dmnd" << false;
+    QTest::newRow("emptied, Tab") << "" << false;
+}
+
+// Text typed into a selector that names no item goes back to the selected item's name when the
+// field is left with Tab (or Enter is pressed), and the selection stays on its code.
+void TestEditorWindow::textMatchingNoItemGoesBackToTheSelectedItem()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, enter);
+
+    QString path;
+    frmMain *editor = openSample(1, &path);
+    QVERIFY(editor);
+    QComboBox *combo = selector(editor, 2);
+    QCOMPARE(combo->currentText(), QStringLiteral("Lamp"));
+
+    typeInto(combo, typed);
+    QCOMPARE(combo->lineEdit()->text(), typed);
+    if (enter) {
+        pressKey(Qt::Key_Return);
+    } else {
+        pressKey(Qt::Key_Tab);
+        QTRY_VERIFY(!combo->hasFocus());
+    }
+    QTRY_COMPARE(combo->lineEdit()->text(), QStringLiteral("Lamp"));
+    QCOMPARE(combo->currentIndex(), 2);
+
+    QVERIFY(trigger(m_main.get(), "mnuSave"));
+    QCOMPARE(quint8(readFile(path).at(55)), quint8(2));
+}
+
+// The "x" entries of a Quenfar 3 selector stay apart: the "x" at 239 keeps code 239 when the field
+// is entered and left or Enter is pressed in it, a picked "x" at 224 keeps 224, and the save stores
+// those codes.
+void TestEditorWindow::placeholderEntriesKeepTheirOwnCode()
+{
+    QString path;
+    frmMain *editor = openSample(3, &path);
+    QVERIFY(editor);
+    QComboBox *second = selector(editor, 2);
+    QComboBox *third = selector(editor, 3);
+    QCOMPARE(second->currentIndex(), 239);
+    QLineEdit *name = textBox(editor, "txtName");
+
+    second->setFocus(Qt::OtherFocusReason);
+    QTRY_VERIFY(second->hasFocus());
+    name->setFocus(Qt::OtherFocusReason);
+    QTRY_VERIFY(!second->hasFocus());
+    QCOMPARE(second->currentIndex(), 239);
+
+    second->setFocus(Qt::OtherFocusReason);
+    QTRY_VERIFY(second->hasFocus());
+    const QSignalSpy enterReachedTheField(second->lineEdit(), &QLineEdit::returnPressed);
+    pressKey(Qt::Key_Return);
+    QCOMPARE(enterReachedTheField.count(), 1);
+    QCOMPARE(second->currentIndex(), 239);
+
+    QVERIFY(pickItem(third, 224));
+    QCOMPARE(third->currentText(), QStringLiteral("x"));
+    third->setFocus(Qt::OtherFocusReason);
+    name->setFocus(Qt::OtherFocusReason);
+    QTRY_VERIFY(!third->hasFocus());
+    QCOMPARE(third->currentIndex(), 224);
+
+    QVERIFY(trigger(m_main.get(), "mnuSave"));
+    const QByteArray saved = readFile(path);
+    QCOMPARE(quint8(saved.at(120 + 49)), quint8(151));
+    QCOMPARE(quint8(saved.at(120 + 52)), quint8(239));
+    QCOMPARE(quint8(saved.at(120 + 55)), quint8(224));
+}
+
+void TestEditorWindow::fieldsCarryTheirLabelsAsAccessibleNames_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("name");
+
+    QTest::newRow("name") << "txtName"
+                          << "Name";
+    QTest::newRow("experience") << "txtExperience"
+                                << "Experience";
+    QTest::newRow("gold") << "txtGold"
+                          << "Gold";
+    QTest::newRow("maximum hit points") << "txtHitPointsMax"
+                                        << "Hit Points (Max)";
+    QTest::newRow("current spell points") << "txtSpellPointsCurrent"
+                                          << "Spell Points (Current)";
+    QTest::newRow("item 3") << "cboItem3"
+                            << "Item #3";
+    QTest::newRow("item 12") << "cboItem12"
+                             << "Item #12";
+    QTest::newRow("uses 3") << "txtItem3Extra"
+                            << "Item #3 Uses";
+    QTest::newRow("uses 12") << "txtItem12Extra"
+                             << "Item #12 Uses";
+}
+
+// Each text field, selector and uses box tells a screen reader its label, so they can be told
+// apart.
+void TestEditorWindow::fieldsCarryTheirLabelsAsAccessibleNames()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, name);
+
+    frmMain *editor = openSample(3);
+    QVERIFY(editor);
+    QWidget *widget = editorfixture::control<QWidget>(editor, control);
+    QVERIFY(widget);
+    QCOMPARE(widget->accessibleName(), name);
+    // Qt on Linux reports a selector's current item as its name and its label through the
+    // "labelled by" relation, which screen readers there read out; elsewhere the name is the label.
+    QAccessibleInterface *reported = QAccessible::queryAccessibleInterface(widget);
+    QVERIFY(reported);
+    QStringList heard = {reported->text(QAccessible::Name)};
+    const auto labels = reported->relations(QAccessible::Label);
+    for (const auto &label : labels)
+        heard << label.first->text(QAccessible::Name);
+    QVERIFY2(heard.contains(name), qPrintable(heard.join(QStringLiteral(", "))));
+}
+
+QTEST_MAIN(TestEditorWindow)
+#include "tst_editorwindow.moc"

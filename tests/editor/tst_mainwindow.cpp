@@ -1,0 +1,625 @@
+#include "editorfixtures.h"
+
+#include "frmmain.h"
+#include "frmmdimain.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QListView>
+#include <QMenu>
+#include <QMimeData>
+#include <QScreen>
+#include <QTemporaryDir>
+
+#include <memory>
+
+using namespace editorfixture;
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void startsWithTheCharacterMenuAndNoEditor();
+    void opensEachGameThroughTheMenu_data();
+    void opensEachGameThroughTheMenu();
+    void fileDialogShowsTheGamesFilesAndCancelChangesNothing_data();
+    void fileDialogShowsTheGamesFilesAndCancelChangesNothing();
+    void countAndMenuFollowTheOpenWindows();
+    void closingTheMainWindowAsksEachEditorInTurn_data();
+    void closingTheMainWindowAsksEachEditorInTurn();
+    void exitEndsAtOnceWithoutPromptOrWrite();
+    void droppedFileOpensLikeTheMenu_data();
+    void droppedFileOpensLikeTheMenu();
+    void aboutBoxClosesWithEnterAndEscape_data();
+    void aboutBoxClosesWithEnterAndEscape();
+
+private:
+    QString pathOf(const QString &fileName) const { return m_dir->filePath(fileName); }
+    QString writeSample(int game, const QString &fileName);
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<frmMDIMain> m_main;
+    QString m_startDirectory;
+};
+
+void TestMainWindow::initTestCase()
+{
+    // Closing the main window in a test must not end the test run.
+    QApplication::setQuitOnLastWindowClosed(false);
+    m_startDirectory = QDir::currentPath();
+}
+
+void TestMainWindow::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    // The open dialog starts in the working directory, as run.sh starts the editor beside the
+    // sample characters.
+    QVERIFY(QDir::setCurrent(m_dir->path()));
+    m_main = std::make_unique<frmMDIMain>();
+    m_main->showMaximized();
+    QVERIFY(QTest::qWaitForWindowExposed(m_main.get()));
+}
+
+void TestMainWindow::cleanup()
+{
+    m_main.reset();
+    QDir::setCurrent(m_startDirectory);
+    m_dir.reset();
+}
+
+QString TestMainWindow::writeSample(int game, const QString &fileName)
+{
+    QByteArray bytes;
+    switch (game) {
+    case 1:
+        bytes = quenfar1File(quenfar1Sample());
+        break;
+    case 2:
+        bytes = quenfar2File(quenfar2Sample());
+        break;
+    default:
+        bytes = roster(
+            {quenfar3Sample(1, "Alpha"), quenfar3Sample(2, "Beta"), quenfar3Sample(3, "Gamma")});
+        break;
+    }
+    const QString path = pathOf(fileName);
+    if (!writeFile(path, bytes))
+        qWarning("could not write %s", qPrintable(path));
+    return path;
+}
+
+// The main window comes up maximised with its caption and the Character menu's items in order,
+// Save and Close disabled, and no editor window.
+void TestMainWindow::startsWithTheCharacterMenuAndNoEditor()
+{
+    QCOMPARE(m_main->windowTitle(), QStringLiteral("Quenfar Character Editor"));
+    QVERIFY(m_main->isMaximized());
+    QCOMPARE(m_main->intOpenFiles, 0);
+    QVERIFY(editors(m_main.get()).isEmpty());
+
+    auto *menu = m_main->findChild<QMenu *>(QStringLiteral("mnuCharacter"));
+    QVERIFY(menu);
+    QCOMPARE(menu->title(), QStringLiteral("&Character"));
+    const QList<QPair<QString, QString>> items = {
+        {"mnuOpen1", "Edit a Quenfar &1 Character"},
+        {"mnuOpen2", "Edit a Quenfar &2 Character"},
+        {"mnuOpen3", "Edit a Quenfar &3 Character"},
+        {"mnuLine1", ""},
+        {"mnuSave", "&Save the Character"},
+        {"mnuClose", "&Close the Character File"},
+        {"mnuLine2", ""},
+        {"mnuAbout", "&About"},
+        {"mnuLine3", ""},
+        {"mnuExit", "&Exit"},
+    };
+    const QList<QAction *> actions = menu->actions();
+    QVERIFY(actions.size() >= items.size());
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        QCOMPARE(actions[i]->objectName(), items[i].first);
+        QCOMPARE(actions[i]->isSeparator(), items[i].second.isEmpty());
+        if (!actions[i]->isSeparator()) {
+            QCOMPARE(actions[i]->text(), items[i].second);
+            QVERIFY(actions[i]->shortcut().isEmpty());
+            const bool enabledAtStart = items[i].first != "mnuSave" && items[i].first != "mnuClose";
+            QCOMPARE(actions[i]->isEnabled(), enabledAtStart);
+        }
+    }
+}
+
+void TestMainWindow::opensEachGameThroughTheMenu_data()
+{
+    QTest::addColumn<int>("game");
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<int>("record");
+    QTest::addColumn<QVariantMap>("texts");
+    QTest::addColumn<QVariantMap>("items");
+    QTest::addColumn<int>("entries");
+    QTest::addColumn<QString>("captionSuffix");
+    QTest::addColumn<QStringList>("hidden");
+    QTest::addColumn<QSize>("outerSize");
+    QTest::addColumn<int>("titleLeft");
+
+    const QStringList lowerRows = {"lblItem9", "lblItem10", "lblItem11", "lblItem12",
+                                   "cboItem9", "cboItem10", "cboItem11", "cboItem12"};
+    QStringList upperUses;
+    QStringList lowerUses;
+    for (int slot = 1; slot <= 8; ++slot)
+        upperUses << QStringLiteral("txtItem%1Extra").arg(slot);
+    for (int slot = 9; slot <= 12; ++slot)
+        lowerUses << QStringLiteral("txtItem%1Extra").arg(slot);
+
+    QTest::newRow("Quenfar 1") << 1 << "hero.tpw" << 0
+                               << QVariantMap{{"txtName", "Aldric"},
+                                              {"txtExperience", "12345"},
+                                              {"txtGold", "678"},
+                                              {"txtHitPointsMax", "40"},
+                                              {"txtHitPointsCurrent", "35"},
+                                              {"txtSpellPointsMax", "20"},
+                                              {"txtSpellPointsCurrent", "15"}}
+                               << QVariantMap{{"1", "Torch"},         {"2", "Lamp"},
+                                              {"3", "Mace"},          {"4", "Dmnd Sword"},
+                                              {"5", "None"},          {"6", "Spectre Snare"},
+                                              {"7", "Leather Glvs."}, {"8", "Bracers [6]"}}
+                               << 128 << ""
+                               << (QStringList{"lblItemExtra"} + upperUses + lowerUses + lowerRows)
+                               << QSize(417, 308) << 60;
+    QTest::newRow("Quenfar 2") << 2 << "rogue.tw" << 0
+                               << QVariantMap{{"txtName", "Brienne"},
+                                              {"txtExperience", "54321"},
+                                              {"txtGold", "-5"},
+                                              {"txtHitPointsMax", "-1"},
+                                              {"txtHitPointsCurrent", "-32768"},
+                                              {"txtSpellPointsMax", "32767"},
+                                              {"txtSpellPointsCurrent", "9"},
+                                              {"txtItem1Extra", "3"},
+                                              {"txtItem3Extra", "7"},
+                                              {"txtItem6Extra", "255"},
+                                              {"txtItem8Extra", "2"}}
+                               << QVariantMap{{"1", "Leather Armor"}, {"2", "None"},
+                                              {"3", "Torch"},         {"4", "Leather Glvs"},
+                                              {"5", "Broadsword"},    {"6", "Gauntlets"},
+                                              {"7", "Spectre Snare"}, {"8", "Long Bow"}}
+                               << 128 << "" << (lowerUses + lowerRows) << QSize(467, 308) << 85;
+    QTest::newRow("Quenfar 3") << 3 << "THIEVES.INF" << 3
+                               << QVariantMap{{"txtName", "Gamma"},
+                                              {"txtExperience", "307"},
+                                              {"txtGold", "3000"},
+                                              {"txtHitPointsMax", "33"},
+                                              {"txtHitPointsCurrent", "23"},
+                                              {"txtSpellPointsMax", "13"},
+                                              {"txtSpellPointsCurrent", "3"},
+                                              {"txtItem1Extra", "1"},
+                                              {"txtItem11Extra", "11"},
+                                              {"txtItem12Extra", "255"}}
+                               << QVariantMap{{"1", "x"},
+                                              {"2", "x"},
+                                              {"3", "Horn of Gods"},
+                                              {"4", "Magic Triangle"},
+                                              {"5", "Titan Helm"},
+                                              {"6", "None"},
+                                              {"7", "Torch"},
+                                              {"8", "Hammer of Wrath"},
+                                              {"9", "Long Bow"},
+                                              {"10", "Leather Gloves"},
+                                              {"11", "None"},
+                                              {"12", "Fire Horn"}}
+                               << 249 << " (Character # 3)" << QStringList() << QSize(466, 400)
+                               << 84;
+}
+
+// Each game opens through its menu item and the real dialogs with the file's values in the fields,
+// every selector listing the game's items by code (the "x" entries kept apart), the caption, the
+// game's controls, outer size and centred title picture, also after a resize.
+void TestMainWindow::opensEachGameThroughTheMenu()
+{
+    QFETCH(int, game);
+    QFETCH(QString, fileName);
+    QFETCH(int, record);
+    QFETCH(QVariantMap, texts);
+    QFETCH(QVariantMap, items);
+    QFETCH(int, entries);
+    QFETCH(QString, captionSuffix);
+    QFETCH(QStringList, hidden);
+    QFETCH(QSize, outerSize);
+    QFETCH(int, titleLeft);
+
+    const QString path = writeSample(game, fileName);
+    frmMain *editor = openCharacter(m_main.get(), game, path, record);
+    QVERIFY(editor);
+    QVERIFY(QTest::qWaitForWindowExposed(editor));
+    QCOMPARE(m_main->intOpenFiles, 1);
+    QVERIFY(menuItem(m_main.get(), "mnuSave")->isEnabled());
+    QVERIFY(menuItem(m_main.get(), "mnuClose")->isEnabled());
+    QVERIFY(!editor->blnDirty);
+    QCOMPARE(editor->strFile, path);
+
+    auto *frame = qobject_cast<QMdiSubWindow *>(editor->parentWidget());
+    QVERIFY(frame);
+    QCOMPARE(frame->windowTitle(), path + captionSuffix);
+
+    for (auto it = texts.cbegin(); it != texts.cend(); ++it) {
+        QLineEdit *field = textBox(editor, it.key());
+        QVERIFY2(field, qPrintable(it.key()));
+        QCOMPARE(field->text(), it.value().toString());
+    }
+
+    const int filledSlots = game == 3 ? 12 : 8;
+    const QComboBox *first = selector(editor, 1);
+    QCOMPARE(first->count(), entries);
+    QCOMPARE(first->itemText(0), QStringLiteral("None"));
+    for (int slot = 1; slot <= 12; ++slot) {
+        const QComboBox *combo = selector(editor, slot);
+        QVERIFY(combo);
+        if (slot > filledSlots) {
+            QCOMPARE(combo->count(), 0);
+            continue;
+        }
+        QCOMPARE(combo->count(), entries);
+        for (int code = 0; code < entries; ++code)
+            QCOMPARE(combo->itemText(code), first->itemText(code));
+    }
+    if (game == 3) {
+        for (int code : {151, 154, 155, 178, 179, 180, 224, 239})
+            QCOMPARE(first->itemText(code), QStringLiteral("x"));
+    }
+    for (auto it = items.cbegin(); it != items.cend(); ++it) {
+        const QComboBox *combo = selector(editor, it.key().toInt());
+        QCOMPARE(combo->currentText(), it.value().toString());
+        QCOMPARE(combo->itemText(combo->currentIndex()), it.value().toString());
+    }
+    if (game == 3) {
+        QCOMPARE(selector(editor, 1)->currentIndex(), 151);
+        QCOMPARE(selector(editor, 2)->currentIndex(), 239);
+        QCOMPARE(selector(editor, 3)->currentIndex(), 248);
+        QCOMPARE(selector(editor, 11)->currentIndex(), 0);
+    } else if (game == 1) {
+        QCOMPARE(selector(editor, 5)->currentIndex(), 0);
+    }
+
+    QStringList controls = {"lblItemExtra"};
+    for (int slot = 1; slot <= 12; ++slot) {
+        controls << QStringLiteral("lblItem%1").arg(slot) << QStringLiteral("cboItem%1").arg(slot)
+                 << QStringLiteral("txtItem%1Extra").arg(slot);
+    }
+    for (const QString &name : std::as_const(controls)) {
+        QWidget *widget = control<QWidget>(editor, name);
+        QVERIFY2(widget, qPrintable(name));
+        QVERIFY2(widget->isVisible() != hidden.contains(name), qPrintable(name));
+    }
+
+    QCOMPARE(frame->size(), outerSize);
+    const QLabel *title = control<QLabel>(editor, "imgTitle");
+    QVERIFY(title);
+    QCOMPARE(title->size(), QSize(297, 67));
+    QCOMPARE(title->pos(), QPoint(titleLeft, 8));
+
+    frame->resize(600, 450);
+    QTRY_COMPARE(title->pos(), QPoint((600 - 297) / 2, 8));
+    frame->resize(outerSize);
+    QTRY_COMPARE(title->pos(), QPoint(titleLeft, 8));
+}
+
+void TestMainWindow::fileDialogShowsTheGamesFilesAndCancelChangesNothing_data()
+{
+    QTest::addColumn<int>("game");
+    QTest::addColumn<QStringList>("filters");
+    QTest::addColumn<QString>("listed");
+
+    QTest::newRow("Quenfar 1") << 1 << QStringList{"Quenfar 1 (*.tpw)"} << "hero.tpw";
+    QTest::newRow("Quenfar 2") << 2 << QStringList{"Quenfar 2 (*.tw)"} << "rogue.tw";
+    QTest::newRow("Quenfar 3") << 3 << QStringList{"Quenfar 3 (Thieves.inf)"} << "THIEVES.INF";
+}
+
+// The open dialog is titled "Open a Character", starts in the working directory, lists only the
+// game's files (the roster in capitals too), and cancelling it leaves the windows, the count, the
+// menu and the pointer as they were, with no roster picker.
+void TestMainWindow::fileDialogShowsTheGamesFilesAndCancelChangesNothing()
+{
+    QFETCH(int, game);
+    QFETCH(QStringList, filters);
+    QFETCH(QString, listed);
+
+    for (const char *name : {"hero.tpw", "rogue.tw", "notes.txt"})
+        QVERIFY(writeFile(pathOf(QString::fromLatin1(name)), QByteArray(120, '\0')));
+    writeSample(3, "THIEVES.INF");
+
+    QString title;
+    QStringList shownFilters;
+    QString directory;
+    QStringList shownFiles;
+    ModalScript modals;
+    modals.then("filedlg", [&](QWidget *widget) {
+        auto *dialog = qobject_cast<QFileDialog *>(widget);
+        auto *list = dialog->findChild<QListView *>(QStringLiteral("listView"));
+        if (!list)
+            return false;
+        QStringList names;
+        const QAbstractItemModel *model = list->model();
+        for (int row = 0; row < model->rowCount(list->rootIndex()); ++row)
+            names << model->index(row, 0, list->rootIndex()).data().toString();
+        // The folder is read in the background; wait until it has been.
+        if (names.isEmpty())
+            return false;
+        title = dialog->windowTitle();
+        shownFilters = dialog->nameFilters();
+        directory = dialog->directory().absolutePath();
+        shownFiles = names;
+        return pressEscape()(widget);
+    });
+    QVERIFY(trigger(m_main.get(), openItemOf(game)));
+    QVERIFY2(modals.passed(), qPrintable(modals.report()));
+
+    QCOMPARE(title, QStringLiteral("Open a Character"));
+    QCOMPARE(shownFilters, filters);
+    QCOMPARE(directory, QDir(m_dir->path()).absolutePath());
+    QCOMPARE(shownFiles, QStringList{listed});
+
+    QVERIFY(editors(m_main.get()).isEmpty());
+    QCOMPARE(m_main->intOpenFiles, 0);
+    QVERIFY(!menuItem(m_main.get(), "mnuSave")->isEnabled());
+    QVERIFY(!menuItem(m_main.get(), "mnuClose")->isEnabled());
+    QCOMPARE(QApplication::overrideCursor(), nullptr);
+}
+
+// Opening the same file twice gives two windows and a count of 2, listed in the Character menu for
+// switching; each saves its own values (the later save wins); Save and Close stay enabled until the
+// last window closes and come back with the next open.
+void TestMainWindow::countAndMenuFollowTheOpenWindows()
+{
+    const QString path = writeSample(1, "hero.tpw");
+    frmMain *first = openCharacter(m_main.get(), 1, path);
+    QVERIFY(first);
+    frmMain *second = openCharacter(m_main.get(), 1, path);
+    QVERIFY(second);
+    QVERIFY(first != second);
+    QCOMPARE(m_main->intOpenFiles, 2);
+
+    typeInto(textBox(first, "txtName"), "Anna");
+    typeInto(textBox(second, "txtName"), "Bert");
+
+    auto *menu = m_main->findChild<QMenu *>(QStringLiteral("mnuCharacter"));
+    menu->popup(m_main->mapToGlobal(QPoint(0, 0)));
+    QTRY_VERIFY(menu->isVisible());
+    QAction *switchToFirst = menuItem(m_main.get(), "mnuWindow1");
+    QVERIFY(switchToFirst);
+    QVERIFY(menuItem(m_main.get(), "mnuWindow2"));
+    QVERIFY(switchToFirst->text().endsWith(path));
+    menu->hide();
+    switchToFirst->trigger();
+    QTRY_COMPARE(activeEditor(m_main.get()), first);
+    QVERIFY(trigger(m_main.get(), "mnuSave"));
+    QCOMPARE(readFile(path).left(5), QByteArray("Anna\0", 5));
+
+    QCOMPARE(activeEditor(m_main.get()), first);
+    mdiArea(m_main.get())
+        ->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(second->parentWidget()));
+    QVERIFY(trigger(m_main.get(), "mnuSave"));
+    QCOMPARE(readFile(path).left(5), QByteArray("Bert\0", 5));
+
+    {
+        ModalScript noPrompt;
+        QVERIFY(trigger(m_main.get(), "mnuClose"));
+        QTRY_COMPARE(editors(m_main.get()).size(), 1);
+        QCOMPARE(m_main->intOpenFiles, 1);
+        QVERIFY(menuItem(m_main.get(), "mnuSave")->isEnabled());
+        QVERIFY(menuItem(m_main.get(), "mnuClose")->isEnabled());
+
+        QVERIFY(trigger(m_main.get(), "mnuClose"));
+        QTRY_VERIFY(editors(m_main.get()).isEmpty());
+        QCOMPARE(m_main->intOpenFiles, 0);
+        QVERIFY(!menuItem(m_main.get(), "mnuSave")->isEnabled());
+        QVERIFY(!menuItem(m_main.get(), "mnuClose")->isEnabled());
+        QVERIFY2(noPrompt.passed(), qPrintable(noPrompt.report()));
+    }
+
+    QVERIFY(openCharacter(m_main.get(), 1, path));
+    QCOMPARE(m_main->intOpenFiles, 1);
+    QVERIFY(menuItem(m_main.get(), "mnuSave")->isEnabled());
+    QVERIFY(menuItem(m_main.get(), "mnuClose")->isEnabled());
+}
+
+void TestMainWindow::closingTheMainWindowAsksEachEditorInTurn_data()
+{
+    QTest::addColumn<QList<int>>("answers");
+    QTest::addColumn<int>("left");
+
+    QTest::newRow("No, then Cancel") << QList<int>{QMessageBox::No, QMessageBox::Cancel} << 1;
+    QTest::newRow("Cancel at the first") << QList<int>{QMessageBox::Cancel} << 2;
+    QTest::newRow("No to both") << QList<int>{QMessageBox::No, QMessageBox::No} << 0;
+}
+
+// Closing the main window closes the changed editor windows one at a time through their prompts
+// and stops at the first Cancel, keeping the main window and the windows not yet closed open; once
+// all have closed, the main window closes too, with no file written.
+void TestMainWindow::closingTheMainWindowAsksEachEditorInTurn()
+{
+    QFETCH(QList<int>, answers);
+    QFETCH(int, left);
+
+    const QString firstPath = writeSample(1, "hero.tpw");
+    const QString secondPath = writeSample(2, "rogue.tw");
+    const QByteArray firstBytes = readFile(firstPath);
+    const QByteArray secondBytes = readFile(secondPath);
+    frmMain *first = openCharacter(m_main.get(), 1, firstPath);
+    QVERIFY(first);
+    frmMain *second = openCharacter(m_main.get(), 2, secondPath);
+    QVERIFY(second);
+    typeInto(textBox(first, "txtGold"), "1");
+    typeInto(textBox(second, "txtGold"), "2");
+
+    QList<SeenBox> prompts(answers.size());
+    ModalScript modals;
+    for (qsizetype i = 0; i < answers.size(); ++i)
+        modals.then("QMessageBox", answerBox(QMessageBox::StandardButton(answers[i]), &prompts[i]));
+    const bool closed = m_main->close();
+    QVERIFY2(modals.passed(), qPrintable(modals.report()));
+
+    QCOMPARE(closed, left == 0);
+    QCOMPARE(m_main->isVisible(), left > 0);
+    QVERIFY(prompts[0].text.contains(QStringLiteral("Quenfar 1 character, Aldric.")));
+    if (prompts.size() > 1)
+        QVERIFY(prompts[1].text.contains(QStringLiteral("Quenfar 2 character, Brienne.")));
+    QTRY_COMPARE(editors(m_main.get()).size(), left);
+    QCOMPARE(m_main->intOpenFiles, left);
+    if (left == 1)
+        QCOMPARE(editors(m_main.get()).first(), second);
+    QCOMPARE(menuItem(m_main.get(), "mnuSave")->isEnabled(), left > 0);
+    QCOMPARE(readFile(firstPath), firstBytes);
+    QCOMPARE(readFile(secondPath), secondBytes);
+}
+
+// Exit ends the application's event loop at once, with changed windows open: no prompt appears and
+// no file is written.
+void TestMainWindow::exitEndsAtOnceWithoutPromptOrWrite()
+{
+    const QString firstPath = writeSample(2, "rogue.tw");
+    const QString secondPath = writeSample(3, "THIEVES.INF");
+    const QByteArray firstBytes = readFile(firstPath);
+    const QByteArray secondBytes = readFile(secondPath);
+    frmMain *first = openCharacter(m_main.get(), 2, firstPath);
+    QVERIFY(first);
+    frmMain *second = openCharacter(m_main.get(), 3, secondPath, 2);
+    QVERIFY(second);
+    typeInto(textBox(first, "txtName"), "Changed");
+    typeInto(textBox(second, "txtName"), "Changed");
+    QVERIFY(first->blnDirty && second->blnDirty);
+
+    ModalScript noPrompt;
+    bool exitTriggered = false;
+    QTimer::singleShot(0, m_main.get(), [&] { exitTriggered = trigger(m_main.get(), "mnuExit"); });
+    QTimer giveUp;
+    giveUp.setSingleShot(true);
+    connect(&giveUp, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    giveUp.start(30000);
+    const int exitCode = QCoreApplication::exec();
+    giveUp.stop();
+
+    QVERIFY(exitTriggered);
+    QCOMPARE(exitCode, 0);
+    QVERIFY2(noPrompt.passed(), qPrintable(noPrompt.report()));
+    QCOMPARE(readFile(firstPath), firstBytes);
+    QCOMPARE(readFile(secondPath), secondBytes);
+}
+
+void TestMainWindow::droppedFileOpensLikeTheMenu_data()
+{
+    QTest::addColumn<int>("game");
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("name");
+
+    QTest::newRow(".tpw") << 1 << "hero.tpw"
+                          << ""
+                          << "Aldric";
+    QTest::newRow(".tw") << 2 << "rogue.tw"
+                         << ""
+                         << "Brienne";
+    QTest::newRow("THIEVES.INF") << 3 << "THIEVES.INF"
+                                 << " (Character # 2)"
+                                 << "Beta";
+    QTest::newRow("another file") << 0 << "notes.txt"
+                                  << ""
+                                  << "";
+}
+
+// A .tpw, .tw or THIEVES.INF file dropped on the main window opens in a new editor window of its
+// game (the roster through the picker); any other file is refused and opens nothing.
+void TestMainWindow::droppedFileOpensLikeTheMenu()
+{
+    QFETCH(int, game);
+    QFETCH(QString, fileName);
+    QFETCH(QString, caption);
+    QFETCH(QString, name);
+
+    const QString path = writeSample(game == 0 ? 1 : game, fileName);
+    const auto data = std::make_unique<QMimeData>();
+    data->setUrls({QUrl::fromLocalFile(path)});
+    const QPoint centre = m_main->rect().center();
+
+    QDragEnterEvent enter(centre, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(m_main.get(), &enter);
+    QCOMPARE(enter.isAccepted(), game != 0);
+
+    ModalScript modals;
+    if (game == 3)
+        modals.then("frmQF3Char", pickRecord(1));
+    QDropEvent drop(centre, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(m_main.get(), &drop);
+    QTRY_VERIFY2(modals.passed(), qPrintable(modals.report()));
+
+    if (game == 0) {
+        QTest::qWait(200);
+        QVERIFY(editors(m_main.get()).isEmpty());
+        QCOMPARE(m_main->intOpenFiles, 0);
+    } else {
+        QTRY_COMPARE(editors(m_main.get()).size(), 1);
+        frmMain *editor = editors(m_main.get()).first();
+        QCOMPARE(m_main->intOpenFiles, 1);
+        QCOMPARE(editor->windowTitle(), path + caption);
+        QCOMPARE(textBox(editor, "txtName")->text(), name);
+        QVERIFY(menuItem(m_main.get(), "mnuSave")->isEnabled());
+    }
+    QCOMPARE(QApplication::overrideCursor(), nullptr);
+}
+
+void TestMainWindow::aboutBoxClosesWithEnterAndEscape_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::newRow("Enter") << int(Qt::Key_Return);
+    QTest::newRow("Escape") << int(Qt::Key_Escape);
+}
+
+// The About box shows its 320 x 200 picture in a 319 x 238 client area, comes up centred each time
+// (also after being moved), and closes with Enter and with Escape.
+void TestMainWindow::aboutBoxClosesWithEnterAndEscape()
+{
+    QFETCH(int, key);
+
+    for (int showing = 1; showing <= 2; ++showing) {
+        QString title;
+        QSize clientSize;
+        QSize pictureSize;
+        QSize pictureShown;
+        QPoint offCentre(100, 100);
+        ModalScript modals;
+        modals.then("frmAbout", [&](QWidget *dialog) {
+            const auto *picture = dialog->findChild<QLabel *>(QStringLiteral("Image1"));
+            if (!picture)
+                return false;
+            title = dialog->windowTitle();
+            clientSize = dialog->size();
+            pictureSize = picture->size();
+            pictureShown = picture->pixmap().size();
+            offCentre = dialog->frameGeometry().center() - dialog->screen()->geometry().center();
+            // The first showing is moved away; the second must come up centred again.
+            if (showing == 1)
+                dialog->move(0, 0);
+            QPointer<QWidget> target(dialog);
+            later(dialog, [target, key] {
+                if (target)
+                    QTest::keyClick(target, Qt::Key(key));
+            });
+            return true;
+        });
+        QVERIFY(trigger(m_main.get(), "mnuAbout"));
+        QVERIFY2(modals.passed(), qPrintable(modals.report()));
+        QCOMPARE(title, QStringLiteral("About"));
+        QCOMPARE(clientSize, QSize(319, 238));
+        QCOMPARE(pictureSize, QSize(320, 200));
+        QCOMPARE(pictureShown, QSize(320, 200));
+        QVERIFY2(offCentre.manhattanLength() <= 2,
+                 qPrintable(QStringLiteral("showing %1 is %2,%3 off centre")
+                                .arg(showing)
+                                .arg(offCentre.x())
+                                .arg(offCentre.y())));
+    }
+    QVERIFY(!m_main->findChild<QDialog *>(QStringLiteral("frmAbout")));
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"
