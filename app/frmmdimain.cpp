@@ -240,7 +240,10 @@ void frmMDIMain::dropEvent(QDropEvent *event)
     const QList<QUrl> urls = event->mimeData()->urls();
     for (const QUrl &url : urls) {
         const QString path = url.toLocalFile();
+        // Opened once the drop has finished: a roster's picker would otherwise keep the program
+        // the file came from waiting until the player has picked.
         if (const qint16 game = gameOfFile(path); url.isLocalFile() && game != 0)
-            openCharacterFile(game, path);
+            QMetaObject::invokeMethod(
+                this, [this, game, path] { openCharacterFile(game, path); }, Qt::QueuedConnection);
     }
 }

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QCompleter>
 #include <QDir>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -383,7 +384,10 @@ void frmMain::showLoadError(const QString &reason)
                     QMessageBox::Ok, window());
     box.setInformativeText(
         QStringLiteral("%1\n\n%2").arg(QDir::toNativeSeparators(strFile), reason));
+    // The load runs under the busy pointer; the player answers the message with the ordinary one.
+    QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
     box.exec();
+    QGuiApplication::restoreOverrideCursor();
 }
 
 CharacterSheet frmMain::sheet() const
