@@ -119,21 +119,20 @@ void frmMain::createControls()
     struct FieldRow {
         QLineEdit **edit;
         FieldKind kind;
-        const char *label;
     };
     const FieldRow rows[] = {
-        {&txtName, FieldKind::Name, "Name"},
-        {&txtExperience, FieldKind::Experience, "Experience"},
-        {&txtGold, FieldKind::Gold, "Gold"},
-        {&txtHitPointsMax, FieldKind::HitPointsMax, "Hit Points (Max)"},
-        {&txtHitPointsCurrent, FieldKind::HitPointsCurrent, "Hit Points (Current)"},
-        {&txtSpellPointsMax, FieldKind::SpellPointsMax, "Spell Points (Max)"},
-        {&txtSpellPointsCurrent, FieldKind::SpellPointsCurrent, "Spell Points (Current)"},
+        {&txtName, FieldKind::Name},
+        {&txtExperience, FieldKind::Experience},
+        {&txtGold, FieldKind::Gold},
+        {&txtHitPointsMax, FieldKind::HitPointsMax},
+        {&txtHitPointsCurrent, FieldKind::HitPointsCurrent},
+        {&txtSpellPointsMax, FieldKind::SpellPointsMax},
+        {&txtSpellPointsCurrent, FieldKind::SpellPointsCurrent},
     };
     int row = 1;
     for (const FieldRow &field : rows) {
         const QString name = fieldName({field.kind, 0});
-        const QString labelText = QString::fromLatin1(field.label);
+        const QString labelText = fieldLabel({field.kind, 0});
         const bool widest = field.kind == FieldKind::SpellPointsCurrent;
         const QRect labelPlace =
             widest ? QRect(0, rowTop(row), 105, 17) : QRect(16, rowTop(row), 89, 17);
