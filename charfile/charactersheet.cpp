@@ -1,55 +1,48 @@
 #include "charactersheet.h"
 
+#include <iterator>
+
 namespace quenfar {
+
+namespace {
+
+struct FieldNames {
+    const char *name;
+    const char *label;
+};
+
+// By FieldKind; item slots put their number where %1 stands.
+constexpr FieldNames NamesOfKind[] = {
+    {"Name", "Name"},
+    {"Experience", "Experience"},
+    {"Gold", "Gold"},
+    {"HitPointsMax", "Hit Points (Max)"},
+    {"HitPointsCurrent", "Hit Points (Current)"},
+    {"SpellPointsMax", "Spell Points (Max)"},
+    {"SpellPointsCurrent", "Spell Points (Current)"},
+    {"Item%1", "Item #%1"},
+    {"Item%1Extra", "Item #%1 Uses"},
+};
+
+static_assert(std::size(NamesOfKind) == std::size_t(FieldKind::ItemExtra) + 1,
+              "one entry for every kind of field");
+
+QString withSlot(const char *pattern, SheetField field)
+{
+    const QString text = QString::fromLatin1(pattern);
+    return text.contains(QLatin1String("%1")) ? text.arg(field.slot) : text;
+}
+
+} // namespace
 
 QString fieldName(SheetField field)
 {
-    switch (field.kind) {
-    case FieldKind::Name:
-        return QStringLiteral("Name");
-    case FieldKind::Experience:
-        return QStringLiteral("Experience");
-    case FieldKind::Gold:
-        return QStringLiteral("Gold");
-    case FieldKind::HitPointsMax:
-        return QStringLiteral("HitPointsMax");
-    case FieldKind::HitPointsCurrent:
-        return QStringLiteral("HitPointsCurrent");
-    case FieldKind::SpellPointsMax:
-        return QStringLiteral("SpellPointsMax");
-    case FieldKind::SpellPointsCurrent:
-        return QStringLiteral("SpellPointsCurrent");
-    case FieldKind::Item:
-        return QStringLiteral("Item%1").arg(field.slot);
-    case FieldKind::ItemExtra:
-        return QStringLiteral("Item%1Extra").arg(field.slot);
-    }
-    return {};
+    return withSlot(NamesOfKind[std::size_t(field.kind)].name, field);
 }
 
 QString fieldLabel(SheetField field)
 {
-    switch (field.kind) {
-    case FieldKind::Name:
-        return QStringLiteral("Name");
-    case FieldKind::Experience:
-        return QStringLiteral("Experience");
-    case FieldKind::Gold:
-        return QStringLiteral("Gold");
-    case FieldKind::HitPointsMax:
-        return QStringLiteral("Hit Points (Max)");
-    case FieldKind::HitPointsCurrent:
-        return QStringLiteral("Hit Points (Current)");
-    case FieldKind::SpellPointsMax:
-        return QStringLiteral("Spell Points (Max)");
-    case FieldKind::SpellPointsCurrent:
-        return QStringLiteral("Spell Points (Current)");
-    case FieldKind::Item:
-        return QStringLiteral("Item #%1").arg(field.slot);
-    case FieldKind::ItemExtra:
-        return QStringLiteral("Item #%1 Uses").arg(field.slot);
-    }
-    return {};
+    return withSlot(NamesOfKind[std::size_t(field.kind)].label, field);
 }
 
 const QString *CharacterSheet::text(SheetField field) const
