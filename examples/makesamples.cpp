@@ -50,12 +50,15 @@ CharacterSheet sheetOf(const Sample &sample)
     return sheet;
 }
 
-bool writeSample(const QString &path, int length, const CharacterLocation &location,
-                 const CharacterSheet &sheet, int seed)
+// Writes a sample into a file of the given length: a file of its own, or one record of a roster
+// (the first record makes the file).
+bool writeSample(const QString &path, int length, const Sample &sample, int record)
 {
+    const CharacterLocation location{sample.kind, path, record};
+    const CharacterSheet sheet = sheetOf(sample);
+    const int seed = gameNumber(sample.kind);
     QFile file(path);
-    const bool fresh = location.recordNumber <= 1;
-    if (fresh) {
+    if (record <= 1) {
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
             file.write(otherData(length, seed)) != length)
             return false;
@@ -125,20 +128,11 @@ int main(int argc, char *argv[])
          {0, 9, 0, 0, 0, 2, 0, 50, 0, 0, 0, 0}},
     };
 
-    bool ok = writeSample(folder.filePath(QStringLiteral("Aldric.tpw")), 128,
-                          {GameKind::QF1, folder.filePath(QStringLiteral("Aldric.tpw")), 0},
-                          sheetOf(aldric), 1);
-    ok = writeSample(folder.filePath(QStringLiteral("Brenna.tw")), 112,
-                     {GameKind::QF2, folder.filePath(QStringLiteral("Brenna.tw")), 0},
-                     sheetOf(brenna), 2) &&
-         ok;
+    bool ok = writeSample(folder.filePath(QStringLiteral("Aldric.tpw")), 128, aldric, 0);
+    ok = writeSample(folder.filePath(QStringLiteral("Brenna.tw")), 112, brenna, 0) && ok;
     const QString rosterPath = folder.filePath(QStringLiteral("THIEVES.INF"));
-    int record = 1;
-    for (const Sample &character : roster) {
-        ok = writeSample(rosterPath, 120 * int(std::size(roster)),
-                         {GameKind::QF3, rosterPath, record}, sheetOf(character), 3) &&
-             ok;
-        ++record;
-    }
+    const int rosterLength = 120 * int(std::size(roster));
+    for (int record = 1; record <= int(std::size(roster)); ++record)
+        ok = writeSample(rosterPath, rosterLength, roster[record - 1], record) && ok;
     return ok ? 0 : 1;
 }
