@@ -10,6 +10,8 @@
 #include <QByteArray>
 #include <QFile>
 #include <QList>
+#include <QLocale>
+#include <QMetaType>
 #include <QString>
 
 #include <array>
@@ -19,6 +21,16 @@ namespace fixture {
 using quenfar::FieldKind;
 using quenfar::GameKind;
 using quenfar::SheetField;
+
+// A locale that writes 1,234.5 and one that writes 1.234,5.
+inline const QLocale English(QLocale::English, QLocale::UnitedStates);
+inline const QLocale German(QLocale::German, QLocale::Germany);
+
+// "QF1" to "QF3", for the names of data rows and files.
+inline QString gameName(GameKind kind)
+{
+    return QStringLiteral("QF%1").arg(quenfar::gameNumber(kind));
+}
 
 enum class Width { Name, Int16, Int32, Code, Uses };
 
@@ -213,3 +225,6 @@ inline QByteArray distinctBytes(int length)
 }
 
 } // namespace fixture
+
+Q_DECLARE_METATYPE(quenfar::GameKind)
+Q_DECLARE_METATYPE(quenfar::SheetField)

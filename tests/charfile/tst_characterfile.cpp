@@ -11,6 +11,9 @@
 #include <cstring>
 #include <memory>
 
+using fixture::English;
+using fixture::gameName;
+using fixture::German;
 using fixture::Layout;
 using fixture::Place;
 using fixture::Width;
@@ -23,22 +26,11 @@ using quenfar::LoadStep;
 using quenfar::SaveResult;
 using quenfar::SheetField;
 
-Q_DECLARE_METATYPE(GameKind)
-Q_DECLARE_METATYPE(SheetField)
-
 namespace {
-
-const QLocale English(QLocale::English, QLocale::UnitedStates);
-const QLocale German(QLocale::German, QLocale::Germany);
 
 // Cases of random edits the property test runs; every run should try at least 100,000.
 constexpr int PropertyCases = 100000;
 constexpr quint32 PropertySeed = 0x51E4F0A2;
-
-QString gameName(GameKind kind)
-{
-    return QStringLiteral("QF%1").arg(quenfar::gameNumber(kind));
-}
 
 CharacterLocation locationOf(GameKind kind, const QString &path, int record = 1)
 {

@@ -1,4 +1,5 @@
 #include "characterfile.h"
+#include "charfixtures.h"
 #include "fileaccess.h"
 #include "gamelayout.h"
 #include "numberrules.h"
@@ -25,6 +26,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+using fixture::English;
+using fixture::gameName;
+using fixture::German;
+using fixture::readWhole;
+using fixture::RecordSize;
+using fixture::writeWhole;
 using quenfar::CharacterLocation;
 using quenfar::CharacterSheet;
 using quenfar::FieldKind;
@@ -34,13 +41,7 @@ using quenfar::RosterListing;
 using quenfar::SaveResult;
 using quenfar::SheetField;
 
-Q_DECLARE_METATYPE(GameKind)
-Q_DECLARE_METATYPE(SheetField)
-
 namespace {
-
-const QLocale English(QLocale::English, QLocale::UnitedStates);
-const QLocale German(QLocale::German, QLocale::Germany);
 
 // Arguments that start a copy of this test as a child process for the checks that need another
 // user or a file system of their own.
@@ -51,30 +52,11 @@ constexpr int ChecksHeld = 0;
 constexpr int ChecksBroken = 3;
 constexpr int NoTmpfs = 64;
 
-constexpr int RecordSize = 120;
 constexpr int RecordCharacterEnd = 84;
 
 QString systemReason(int error)
 {
     return QString::fromLocal8Bit(std::strerror(error));
-}
-
-QString gameName(GameKind kind)
-{
-    return QStringLiteral("QF%1").arg(quenfar::gameNumber(kind));
-}
-
-QByteArray readWhole(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeWhole(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-           file.write(bytes) == bytes.size() && file.flush();
 }
 
 // A character file, or for Quenfar 3 a roster of three records, whose bytes are all non-zero apart

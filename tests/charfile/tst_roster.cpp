@@ -9,6 +9,7 @@
 
 #include <memory>
 
+using fixture::English;
 using quenfar::CharacterLocation;
 using quenfar::CharacterSheet;
 using quenfar::FieldKind;
@@ -18,8 +19,6 @@ using quenfar::RosterListing;
 using quenfar::SaveResult;
 
 namespace {
-
-const QLocale English(QLocale::English, QLocale::UnitedStates);
 
 constexpr qint64 RecordSize = fixture::RecordSize;
 constexpr qint64 MostRecords = 100000;

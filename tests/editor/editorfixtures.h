@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
@@ -24,11 +25,13 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include <array>
 #include <functional>
+#include <memory>
 
 namespace editorfixture {
 
@@ -186,6 +189,57 @@ inline QByteArray readFile(const QString &path)
         return {};
     return file.readAll();
 }
+
+// The main window one test function works in, over a fresh temporary folder that is also the
+// working directory: the open dialog starts there, as run.sh starts the editor beside the sample
+// characters. start() belongs in init(), stop() in cleanup().
+class MainWindowSession {
+public:
+    // What start() waits for before the test goes on.
+    enum class Ready { Exposed, Active };
+
+    void start(Ready ready)
+    {
+        // Closing the main window in a test must not end the test run.
+        QApplication::setQuitOnLastWindowClosed(false);
+        m_startDirectory = QDir::currentPath();
+        m_dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_dir->isValid());
+        QVERIFY(QDir::setCurrent(m_dir->path()));
+        m_main = std::make_unique<frmMDIMain>();
+        m_main->showMaximized();
+        if (ready == Ready::Active)
+            QVERIFY(QTest::qWaitForWindowActive(m_main.get()));
+        else
+            QVERIFY(QTest::qWaitForWindowExposed(m_main.get()));
+    }
+
+    void stop()
+    {
+        m_main.reset();
+        QDir::setCurrent(m_startDirectory);
+        m_dir.reset();
+    }
+
+    frmMDIMain *mainWindow() const { return m_main.get(); }
+    QString folder() const { return m_dir->path(); }
+    QString pathOf(const QString &fileName) const { return m_dir->filePath(fileName); }
+
+    // Writes a file into the folder and gives its path, with a warning when it could not be
+    // written.
+    QString write(const QString &fileName, const QByteArray &bytes) const
+    {
+        const QString path = pathOf(fileName);
+        if (!writeFile(path, bytes))
+            qWarning("could not write %s", qPrintable(path));
+        return path;
+    }
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<frmMDIMain> m_main;
+    QString m_startDirectory;
+};
 
 // What the player saw in a message box.
 struct SeenBox {

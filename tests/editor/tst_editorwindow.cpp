@@ -7,9 +7,6 @@
 #include <QCompleter>
 #include <QDir>
 #include <QSignalSpy>
-#include <QTemporaryDir>
-
-#include <memory>
 
 using namespace editorfixture;
 
@@ -84,7 +81,6 @@ class TestEditorWindow : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void init();
     void cleanup();
 
@@ -113,52 +109,28 @@ private slots:
     void fieldsCarryTheirLabelsAsAccessibleNames();
 
 private:
-    QString write(const QString &fileName, const QByteArray &bytes);
     // Opens the game's sample (the second record of the roster for Quenfar 3).
     frmMain *openSample(int game, QString *path = nullptr);
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<frmMDIMain> m_main;
-    QString m_startDirectory;
+    MainWindowSession m_session;
 };
-
-void TestEditorWindow::initTestCase()
-{
-    QApplication::setQuitOnLastWindowClosed(false);
-    m_startDirectory = QDir::currentPath();
-}
 
 void TestEditorWindow::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
-    QVERIFY(QDir::setCurrent(m_dir->path()));
-    m_main = std::make_unique<frmMDIMain>();
-    m_main->showMaximized();
-    QVERIFY(QTest::qWaitForWindowActive(m_main.get()));
+    m_session.start(MainWindowSession::Ready::Active);
 }
 
 void TestEditorWindow::cleanup()
 {
-    m_main.reset();
-    QDir::setCurrent(m_startDirectory);
-    m_dir.reset();
-}
-
-QString TestEditorWindow::write(const QString &fileName, const QByteArray &bytes)
-{
-    const QString path = m_dir->filePath(fileName);
-    if (!writeFile(path, bytes))
-        qWarning("could not write %s", qPrintable(path));
-    return path;
+    m_session.stop();
 }
 
 frmMain *TestEditorWindow::openSample(int game, QString *path)
 {
-    const QString written = write(fileNameOf(game), sampleBytes(game));
+    const QString written = m_session.write(fileNameOf(game), sampleBytes(game));
     if (path)
         *path = written;
-    frmMain *editor = openCharacter(m_main.get(), game, written, 2);
+    frmMain *editor = openCharacter(m_session.mainWindow(), game, written, 2);
     if (editor && !QTest::qWaitForWindowExposed(editor))
         return nullptr;
     return editor;
@@ -188,7 +160,7 @@ void TestEditorWindow::changeMarkFollowsLoadEditAndSave()
     QVERIFY(editor->blnDirty);
     typeInto(textBox(editor, "txtExperience"), "lots");
 
-    QVERIFY(trigger(m_main.get(), "mnuSave"));
+    QVERIFY(trigger(m_session.mainWindow(), "mnuSave"));
     QVERIFY(!editor->blnDirty);
     QCOMPARE(textBox(editor, "txtExperience")->text(), QStringLiteral("0"));
     const QByteArray saved = readFile(path);
@@ -197,9 +169,9 @@ void TestEditorWindow::changeMarkFollowsLoadEditAndSave()
     QCOMPARE(storedInt32(saved, places.experience), 0);
 
     ModalScript noPrompt;
-    QVERIFY(trigger(m_main.get(), "mnuClose"));
-    QTRY_VERIFY(editors(m_main.get()).isEmpty());
-    QCOMPARE(m_main->intOpenFiles, 0);
+    QVERIFY(trigger(m_session.mainWindow(), "mnuClose"));
+    QTRY_VERIFY(editors(m_session.mainWindow()).isEmpty());
+    QCOMPARE(m_session.mainWindow()->intOpenFiles, 0);
     QVERIFY2(noPrompt.passed(), qPrintable(noPrompt.report()));
 }
 
@@ -285,7 +257,7 @@ void TestEditorWindow::quenfar2PickPresetsTheSlotsUses()
     QCOMPARE(usesTexts(editor), expected);
     QVERIFY(editor->blnDirty);
 
-    QVERIFY(trigger(m_main.get(), "mnuSave"));
+    QVERIFY(trigger(m_session.mainWindow(), "mnuSave"));
     const QByteArray saved = readFile(path);
     QCOMPARE(quint8(saved.at(43 + 2 * 4)), quint8(code));
     QCOMPARE(QString::number(quint8(saved.at(59 + 4))), uses);
@@ -375,14 +347,14 @@ void TestEditorWindow::failedLoadKeepsWhatWasReadAndRefusesSave()
     QFETCH(QVariantMap, texts);
     QFETCH(QList<int>, items);
 
-    const QString path = write(fileNameOf(game), bytes);
+    const QString path = m_session.write(fileNameOf(game), bytes);
     SeenBox loadError;
     ModalScript opening;
     opening.then("filedlg", chooseFile(path));
     if (game == 3)
         opening.then("frmQF3Char", pickRecord(0));
     opening.then("QMessageBox", answerBox(QMessageBox::Ok, &loadError));
-    QVERIFY(trigger(m_main.get(), openItemOf(game)));
+    QVERIFY(trigger(m_session.mainWindow(), openItemOf(game)));
     QVERIFY2(opening.passed(), qPrintable(opening.report()));
 
     QCOMPARE(loadError.title, QStringLiteral("Quenfar Editor"));
@@ -391,11 +363,11 @@ void TestEditorWindow::failedLoadKeepsWhatWasReadAndRefusesSave()
     QVERIFY2(loadError.text.startsWith(LoadErrorStart) && loadError.text.endsWith(LoadErrorEnd),
              qPrintable(loadError.text));
 
-    QCOMPARE(editors(m_main.get()).size(), 1);
-    frmMain *editor = activeEditor(m_main.get());
+    QCOMPARE(editors(m_session.mainWindow()).size(), 1);
+    frmMain *editor = activeEditor(m_session.mainWindow());
     QVERIFY(editor);
-    QCOMPARE(m_main->intOpenFiles, 1);
-    QVERIFY(menuItem(m_main.get(), "mnuSave")->isEnabled());
+    QCOMPARE(m_session.mainWindow()->intOpenFiles, 1);
+    QVERIFY(menuItem(m_session.mainWindow(), "mnuSave")->isEnabled());
     QVERIFY(!editor->blnDirty);
     QCOMPARE(editor->parentWidget()->windowTitle(), path);
     QVERIFY(control<QWidget>(editor, "lblItemExtra")->isVisible());
@@ -411,7 +383,7 @@ void TestEditorWindow::failedLoadKeepsWhatWasReadAndRefusesSave()
     SeenBox refusal;
     ModalScript saving;
     saving.then("QMessageBox", answerBox(QMessageBox::Ok, &refusal));
-    QVERIFY(trigger(m_main.get(), "mnuSave"));
+    QVERIFY(trigger(m_session.mainWindow(), "mnuSave"));
     QVERIFY2(saving.passed(), qPrintable(saving.report()));
     QCOMPARE(refusal.title, QStringLiteral("Quenfar Editor"));
     QCOMPARE(refusal.icon, QMessageBox::Warning);
@@ -420,8 +392,8 @@ void TestEditorWindow::failedLoadKeepsWhatWasReadAndRefusesSave()
     QCOMPARE(readFile(path), bytes);
 
     ModalScript noPrompt;
-    QVERIFY(trigger(m_main.get(), "mnuClose"));
-    QTRY_VERIFY(editors(m_main.get()).isEmpty());
+    QVERIFY(trigger(m_session.mainWindow(), "mnuClose"));
+    QTRY_VERIFY(editors(m_session.mainWindow()).isEmpty());
     QVERIFY2(noPrompt.passed(), qPrintable(noPrompt.report()));
 }
 
@@ -447,8 +419,8 @@ void TestEditorWindow::closePromptNamesTheCharacterAsLoaded()
     Character character = quenfar2Sample();
     character.name = "Fifteen-Letters";
     const QByteArray original = quenfar2File(character);
-    const QString path = write(QStringLiteral("rogue.tw"), original);
-    frmMain *editor = openCharacter(m_main.get(), 2, path);
+    const QString path = m_session.write(QStringLiteral("rogue.tw"), original);
+    frmMain *editor = openCharacter(m_session.mainWindow(), 2, path);
     QVERIFY(editor);
     QCOMPARE(textBox(editor, "txtName")->text(), QStringLiteral("Fifteen-Letter"));
     typeInto(textBox(editor, "txtName"), "Bob");
@@ -459,7 +431,7 @@ void TestEditorWindow::closePromptNamesTheCharacterAsLoaded()
     if (closeButton)
         editor->parentWidget()->close();
     else
-        QVERIFY(trigger(m_main.get(), "mnuClose"));
+        QVERIFY(trigger(m_session.mainWindow(), "mnuClose"));
     QVERIFY2(modals.passed(), qPrintable(modals.report()));
 
     QCOMPARE(prompt.title, QStringLiteral("Quenfar Editor"));
@@ -470,10 +442,10 @@ void TestEditorWindow::closePromptNamesTheCharacterAsLoaded()
                                          "before you close their file?"));
 
     const bool stays = answer == QMessageBox::Cancel;
-    QTRY_COMPARE(editors(m_main.get()).size(), stays ? 1 : 0);
-    QCOMPARE(m_main->intOpenFiles, stays ? 1 : 0);
-    QCOMPARE(menuItem(m_main.get(), "mnuSave")->isEnabled(), stays);
-    QCOMPARE(menuItem(m_main.get(), "mnuClose")->isEnabled(), stays);
+    QTRY_COMPARE(editors(m_session.mainWindow()).size(), stays ? 1 : 0);
+    QCOMPARE(m_session.mainWindow()->intOpenFiles, stays ? 1 : 0);
+    QCOMPARE(menuItem(m_session.mainWindow(), "mnuSave")->isEnabled(), stays);
+    QCOMPARE(menuItem(m_session.mainWindow(), "mnuClose")->isEnabled(), stays);
     QByteArray expected = original;
     if (answer == QMessageBox::Yes)
         expected.replace(0, 4, QByteArray("Bob\0", 4));
@@ -529,14 +501,14 @@ void TestEditorWindow::refusedSaveNamesTheFaultAndWritesNothing()
     QByteArray before = readFile(path);
     if (!atFault) {
         QVERIFY(QFile::remove(path));
-        QVERIFY(QDir(m_dir->path()).mkdir(fileNameOf(game)));
+        QVERIFY(QDir(m_session.folder()).mkdir(fileNameOf(game)));
         before.clear();
     }
 
     SeenBox message;
     ModalScript modals;
     modals.then("QMessageBox", answerBox(QMessageBox::Ok, &message));
-    QVERIFY(trigger(m_main.get(), "mnuSave"));
+    QVERIFY(trigger(m_session.mainWindow(), "mnuSave"));
     QVERIFY2(modals.passed(), qPrintable(modals.report()));
 
     QCOMPARE(message.title, QStringLiteral("Quenfar Editor"));
@@ -550,7 +522,7 @@ void TestEditorWindow::refusedSaveNamesTheFaultAndWritesNothing()
     if (atFault) {
         QCOMPARE(readFile(path), before);
         QCOMPARE(atFault->text(), text);
-        QTRY_COMPARE(m_main->focusWidget(), static_cast<QWidget *>(atFault));
+        QTRY_COMPARE(m_session.mainWindow()->focusWidget(), static_cast<QWidget *>(atFault));
     } else {
         QVERIFY(QFileInfo(path).isDir());
     }
@@ -576,7 +548,7 @@ void TestEditorWindow::failedSaveAtYesKeepsTheWindowOpen()
     const QByteArray before = readFile(path);
     if (folder) {
         QVERIFY(QFile::remove(path));
-        QVERIFY(QDir(m_dir->path()).mkdir(fileNameOf(2)));
+        QVERIFY(QDir(m_session.folder()).mkdir(fileNameOf(2)));
     } else {
         typeInto(textBox(editor, "txtItem3Extra"), "300");
     }
@@ -585,14 +557,14 @@ void TestEditorWindow::failedSaveAtYesKeepsTheWindowOpen()
     ModalScript modals;
     modals.then("QMessageBox", answerBox(QMessageBox::Yes));
     modals.then("QMessageBox", answerBox(QMessageBox::Ok, &failure));
-    QVERIFY(trigger(m_main.get(), "mnuClose"));
+    QVERIFY(trigger(m_session.mainWindow(), "mnuClose"));
     QVERIFY2(modals.passed(), qPrintable(modals.report()));
 
     QCOMPARE(failure.icon, QMessageBox::Warning);
     QTest::qWait(50);
-    QCOMPARE(editors(m_main.get()).size(), 1);
-    QCOMPARE(m_main->intOpenFiles, 1);
-    QVERIFY(menuItem(m_main.get(), "mnuSave")->isEnabled());
+    QCOMPARE(editors(m_session.mainWindow()).size(), 1);
+    QCOMPARE(m_session.mainWindow()->intOpenFiles, 1);
+    QVERIFY(menuItem(m_session.mainWindow(), "mnuSave")->isEnabled());
     QVERIFY(editor->blnDirty);
     QCOMPARE(textBox(editor, "txtName")->text(), QStringLiteral("Edited"));
     if (!folder)
@@ -629,7 +601,7 @@ void TestEditorWindow::typedTextOffersTheMatchingItems()
     textBox(editor, "txtName")->setFocus(Qt::OtherFocusReason);
     QTRY_VERIFY(!combo->hasFocus());
     QCOMPARE(combo->currentIndex(), 79);
-    QVERIFY(trigger(m_main.get(), "mnuSave"));
+    QVERIFY(trigger(m_session.mainWindow(), "mnuSave"));
     QCOMPARE(quint8(readFile(path).at(53)), quint8(79));
 }
 
@@ -668,7 +640,7 @@ void TestEditorWindow::textMatchingNoItemGoesBackToTheSelectedItem()
     QTRY_COMPARE(combo->lineEdit()->text(), QStringLiteral("Lamp"));
     QCOMPARE(combo->currentIndex(), 2);
 
-    QVERIFY(trigger(m_main.get(), "mnuSave"));
+    QVERIFY(trigger(m_session.mainWindow(), "mnuSave"));
     QCOMPARE(quint8(readFile(path).at(55)), quint8(2));
 }
 
@@ -705,7 +677,7 @@ void TestEditorWindow::placeholderEntriesKeepTheirOwnCode()
     QTRY_VERIFY(!third->hasFocus());
     QCOMPARE(third->currentIndex(), 224);
 
-    QVERIFY(trigger(m_main.get(), "mnuSave"));
+    QVERIFY(trigger(m_session.mainWindow(), "mnuSave"));
     const QByteArray saved = readFile(path);
     QCOMPARE(quint8(saved.at(120 + 49)), quint8(151));
     QCOMPARE(quint8(saved.at(120 + 52)), quint8(239));

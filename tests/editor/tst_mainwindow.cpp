@@ -9,7 +9,6 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QScreen>
-#include <QTemporaryDir>
 
 #include <memory>
 
@@ -19,7 +18,6 @@ class TestMainWindow : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void init();
     void cleanup();
 
@@ -38,38 +36,19 @@ private slots:
     void aboutBoxClosesWithEnterAndEscape();
 
 private:
-    QString pathOf(const QString &fileName) const { return m_dir->filePath(fileName); }
     QString writeSample(int game, const QString &fileName);
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<frmMDIMain> m_main;
-    QString m_startDirectory;
+    MainWindowSession m_session;
 };
-
-void TestMainWindow::initTestCase()
-{
-    // Closing the main window in a test must not end the test run.
-    QApplication::setQuitOnLastWindowClosed(false);
-    m_startDirectory = QDir::currentPath();
-}
 
 void TestMainWindow::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
-    // The open dialog starts in the working directory, as run.sh starts the editor beside the
-    // sample characters.
-    QVERIFY(QDir::setCurrent(m_dir->path()));
-    m_main = std::make_unique<frmMDIMain>();
-    m_main->showMaximized();
-    QVERIFY(QTest::qWaitForWindowExposed(m_main.get()));
+    m_session.start(MainWindowSession::Ready::Exposed);
 }
 
 void TestMainWindow::cleanup()
 {
-    m_main.reset();
-    QDir::setCurrent(m_startDirectory);
-    m_dir.reset();
+    m_session.stop();
 }
 
 QString TestMainWindow::writeSample(int game, const QString &fileName)
@@ -87,22 +66,19 @@ QString TestMainWindow::writeSample(int game, const QString &fileName)
             {quenfar3Sample(1, "Alpha"), quenfar3Sample(2, "Beta"), quenfar3Sample(3, "Gamma")});
         break;
     }
-    const QString path = pathOf(fileName);
-    if (!writeFile(path, bytes))
-        qWarning("could not write %s", qPrintable(path));
-    return path;
+    return m_session.write(fileName, bytes);
 }
 
 // The main window comes up maximised with its caption and the Character menu's items in order,
 // Save and Close disabled, and no editor window.
 void TestMainWindow::startsWithTheCharacterMenuAndNoEditor()
 {
-    QCOMPARE(m_main->windowTitle(), QStringLiteral("Quenfar Character Editor"));
-    QVERIFY(m_main->isMaximized());
-    QCOMPARE(m_main->intOpenFiles, 0);
-    QVERIFY(editors(m_main.get()).isEmpty());
+    QCOMPARE(m_session.mainWindow()->windowTitle(), QStringLiteral("Quenfar Character Editor"));
+    QVERIFY(m_session.mainWindow()->isMaximized());
+    QCOMPARE(m_session.mainWindow()->intOpenFiles, 0);
+    QVERIFY(editors(m_session.mainWindow()).isEmpty());
 
-    auto *menu = m_main->findChild<QMenu *>(QStringLiteral("mnuCharacter"));
+    auto *menu = m_session.mainWindow()->findChild<QMenu *>(QStringLiteral("mnuCharacter"));
     QVERIFY(menu);
     QCOMPARE(menu->title(), QStringLiteral("&Character"));
     const QList<QPair<QString, QString>> items = {
@@ -229,12 +205,12 @@ void TestMainWindow::opensEachGameThroughTheMenu()
     QFETCH(int, titleLeft);
 
     const QString path = writeSample(game, fileName);
-    frmMain *editor = openCharacter(m_main.get(), game, path, record);
+    frmMain *editor = openCharacter(m_session.mainWindow(), game, path, record);
     QVERIFY(editor);
     QVERIFY(QTest::qWaitForWindowExposed(editor));
-    QCOMPARE(m_main->intOpenFiles, 1);
-    QVERIFY(menuItem(m_main.get(), "mnuSave")->isEnabled());
-    QVERIFY(menuItem(m_main.get(), "mnuClose")->isEnabled());
+    QCOMPARE(m_session.mainWindow()->intOpenFiles, 1);
+    QVERIFY(menuItem(m_session.mainWindow(), "mnuSave")->isEnabled());
+    QVERIFY(menuItem(m_session.mainWindow(), "mnuClose")->isEnabled());
     QVERIFY(!editor->blnDirty);
     QCOMPARE(editor->strFile, path);
 
@@ -325,7 +301,7 @@ void TestMainWindow::fileDialogShowsTheGamesFilesAndCancelChangesNothing()
     QFETCH(QString, listed);
 
     for (const char *name : {"hero.tpw", "rogue.tw", "notes.txt"})
-        QVERIFY(writeFile(pathOf(QString::fromLatin1(name)), QByteArray(120, '\0')));
+        QVERIFY(writeFile(m_session.pathOf(QString::fromLatin1(name)), QByteArray(120, '\0')));
     writeSample(3, "THIEVES.INF");
 
     QString title;
@@ -351,18 +327,18 @@ void TestMainWindow::fileDialogShowsTheGamesFilesAndCancelChangesNothing()
         shownFiles = names;
         return pressEscape()(widget);
     });
-    QVERIFY(trigger(m_main.get(), openItemOf(game)));
+    QVERIFY(trigger(m_session.mainWindow(), openItemOf(game)));
     QVERIFY2(modals.passed(), qPrintable(modals.report()));
 
     QCOMPARE(title, QStringLiteral("Open a Character"));
     QCOMPARE(shownFilters, filters);
-    QCOMPARE(directory, QDir(m_dir->path()).absolutePath());
+    QCOMPARE(directory, QDir(m_session.folder()).absolutePath());
     QCOMPARE(shownFiles, QStringList{listed});
 
-    QVERIFY(editors(m_main.get()).isEmpty());
-    QCOMPARE(m_main->intOpenFiles, 0);
-    QVERIFY(!menuItem(m_main.get(), "mnuSave")->isEnabled());
-    QVERIFY(!menuItem(m_main.get(), "mnuClose")->isEnabled());
+    QVERIFY(editors(m_session.mainWindow()).isEmpty());
+    QCOMPARE(m_session.mainWindow()->intOpenFiles, 0);
+    QVERIFY(!menuItem(m_session.mainWindow(), "mnuSave")->isEnabled());
+    QVERIFY(!menuItem(m_session.mainWindow(), "mnuClose")->isEnabled());
     QCOMPARE(QApplication::overrideCursor(), nullptr);
 }
 
@@ -372,55 +348,55 @@ void TestMainWindow::fileDialogShowsTheGamesFilesAndCancelChangesNothing()
 void TestMainWindow::countAndMenuFollowTheOpenWindows()
 {
     const QString path = writeSample(1, "hero.tpw");
-    frmMain *first = openCharacter(m_main.get(), 1, path);
+    frmMain *first = openCharacter(m_session.mainWindow(), 1, path);
     QVERIFY(first);
-    frmMain *second = openCharacter(m_main.get(), 1, path);
+    frmMain *second = openCharacter(m_session.mainWindow(), 1, path);
     QVERIFY(second);
     QVERIFY(first != second);
-    QCOMPARE(m_main->intOpenFiles, 2);
+    QCOMPARE(m_session.mainWindow()->intOpenFiles, 2);
 
     typeInto(textBox(first, "txtName"), "Anna");
     typeInto(textBox(second, "txtName"), "Bert");
 
-    auto *menu = m_main->findChild<QMenu *>(QStringLiteral("mnuCharacter"));
-    menu->popup(m_main->mapToGlobal(QPoint(0, 0)));
+    auto *menu = m_session.mainWindow()->findChild<QMenu *>(QStringLiteral("mnuCharacter"));
+    menu->popup(m_session.mainWindow()->mapToGlobal(QPoint(0, 0)));
     QTRY_VERIFY(menu->isVisible());
-    QAction *switchToFirst = menuItem(m_main.get(), "mnuWindow1");
+    QAction *switchToFirst = menuItem(m_session.mainWindow(), "mnuWindow1");
     QVERIFY(switchToFirst);
-    QVERIFY(menuItem(m_main.get(), "mnuWindow2"));
+    QVERIFY(menuItem(m_session.mainWindow(), "mnuWindow2"));
     QVERIFY(switchToFirst->text().endsWith(path));
     menu->hide();
     switchToFirst->trigger();
-    QTRY_COMPARE(activeEditor(m_main.get()), first);
-    QVERIFY(trigger(m_main.get(), "mnuSave"));
+    QTRY_COMPARE(activeEditor(m_session.mainWindow()), first);
+    QVERIFY(trigger(m_session.mainWindow(), "mnuSave"));
     QCOMPARE(readFile(path).left(5), QByteArray("Anna\0", 5));
 
-    QCOMPARE(activeEditor(m_main.get()), first);
-    mdiArea(m_main.get())
+    QCOMPARE(activeEditor(m_session.mainWindow()), first);
+    mdiArea(m_session.mainWindow())
         ->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(second->parentWidget()));
-    QVERIFY(trigger(m_main.get(), "mnuSave"));
+    QVERIFY(trigger(m_session.mainWindow(), "mnuSave"));
     QCOMPARE(readFile(path).left(5), QByteArray("Bert\0", 5));
 
     {
         ModalScript noPrompt;
-        QVERIFY(trigger(m_main.get(), "mnuClose"));
-        QTRY_COMPARE(editors(m_main.get()).size(), 1);
-        QCOMPARE(m_main->intOpenFiles, 1);
-        QVERIFY(menuItem(m_main.get(), "mnuSave")->isEnabled());
-        QVERIFY(menuItem(m_main.get(), "mnuClose")->isEnabled());
+        QVERIFY(trigger(m_session.mainWindow(), "mnuClose"));
+        QTRY_COMPARE(editors(m_session.mainWindow()).size(), 1);
+        QCOMPARE(m_session.mainWindow()->intOpenFiles, 1);
+        QVERIFY(menuItem(m_session.mainWindow(), "mnuSave")->isEnabled());
+        QVERIFY(menuItem(m_session.mainWindow(), "mnuClose")->isEnabled());
 
-        QVERIFY(trigger(m_main.get(), "mnuClose"));
-        QTRY_VERIFY(editors(m_main.get()).isEmpty());
-        QCOMPARE(m_main->intOpenFiles, 0);
-        QVERIFY(!menuItem(m_main.get(), "mnuSave")->isEnabled());
-        QVERIFY(!menuItem(m_main.get(), "mnuClose")->isEnabled());
+        QVERIFY(trigger(m_session.mainWindow(), "mnuClose"));
+        QTRY_VERIFY(editors(m_session.mainWindow()).isEmpty());
+        QCOMPARE(m_session.mainWindow()->intOpenFiles, 0);
+        QVERIFY(!menuItem(m_session.mainWindow(), "mnuSave")->isEnabled());
+        QVERIFY(!menuItem(m_session.mainWindow(), "mnuClose")->isEnabled());
         QVERIFY2(noPrompt.passed(), qPrintable(noPrompt.report()));
     }
 
-    QVERIFY(openCharacter(m_main.get(), 1, path));
-    QCOMPARE(m_main->intOpenFiles, 1);
-    QVERIFY(menuItem(m_main.get(), "mnuSave")->isEnabled());
-    QVERIFY(menuItem(m_main.get(), "mnuClose")->isEnabled());
+    QVERIFY(openCharacter(m_session.mainWindow(), 1, path));
+    QCOMPARE(m_session.mainWindow()->intOpenFiles, 1);
+    QVERIFY(menuItem(m_session.mainWindow(), "mnuSave")->isEnabled());
+    QVERIFY(menuItem(m_session.mainWindow(), "mnuClose")->isEnabled());
 }
 
 void TestMainWindow::closingTheMainWindowAsksEachEditorInTurn_data()
@@ -445,9 +421,9 @@ void TestMainWindow::closingTheMainWindowAsksEachEditorInTurn()
     const QString secondPath = writeSample(2, "rogue.tw");
     const QByteArray firstBytes = readFile(firstPath);
     const QByteArray secondBytes = readFile(secondPath);
-    frmMain *first = openCharacter(m_main.get(), 1, firstPath);
+    frmMain *first = openCharacter(m_session.mainWindow(), 1, firstPath);
     QVERIFY(first);
-    frmMain *second = openCharacter(m_main.get(), 2, secondPath);
+    frmMain *second = openCharacter(m_session.mainWindow(), 2, secondPath);
     QVERIFY(second);
     typeInto(textBox(first, "txtGold"), "1");
     typeInto(textBox(second, "txtGold"), "2");
@@ -456,19 +432,19 @@ void TestMainWindow::closingTheMainWindowAsksEachEditorInTurn()
     ModalScript modals;
     for (qsizetype i = 0; i < answers.size(); ++i)
         modals.then("QMessageBox", answerBox(QMessageBox::StandardButton(answers[i]), &prompts[i]));
-    const bool closed = m_main->close();
+    const bool closed = m_session.mainWindow()->close();
     QVERIFY2(modals.passed(), qPrintable(modals.report()));
 
     QCOMPARE(closed, left == 0);
-    QCOMPARE(m_main->isVisible(), left > 0);
+    QCOMPARE(m_session.mainWindow()->isVisible(), left > 0);
     QVERIFY(prompts[0].text.contains(QStringLiteral("Quenfar 1 character, Aldric.")));
     if (prompts.size() > 1)
         QVERIFY(prompts[1].text.contains(QStringLiteral("Quenfar 2 character, Brienne.")));
-    QTRY_COMPARE(editors(m_main.get()).size(), left);
-    QCOMPARE(m_main->intOpenFiles, left);
+    QTRY_COMPARE(editors(m_session.mainWindow()).size(), left);
+    QCOMPARE(m_session.mainWindow()->intOpenFiles, left);
     if (left == 1)
-        QCOMPARE(editors(m_main.get()).first(), second);
-    QCOMPARE(menuItem(m_main.get(), "mnuSave")->isEnabled(), left > 0);
+        QCOMPARE(editors(m_session.mainWindow()).first(), second);
+    QCOMPARE(menuItem(m_session.mainWindow(), "mnuSave")->isEnabled(), left > 0);
     QCOMPARE(readFile(firstPath), firstBytes);
     QCOMPARE(readFile(secondPath), secondBytes);
 }
@@ -481,9 +457,9 @@ void TestMainWindow::exitEndsAtOnceWithoutPromptOrWrite()
     const QString secondPath = writeSample(3, "THIEVES.INF");
     const QByteArray firstBytes = readFile(firstPath);
     const QByteArray secondBytes = readFile(secondPath);
-    frmMain *first = openCharacter(m_main.get(), 2, firstPath);
+    frmMain *first = openCharacter(m_session.mainWindow(), 2, firstPath);
     QVERIFY(first);
-    frmMain *second = openCharacter(m_main.get(), 3, secondPath, 2);
+    frmMain *second = openCharacter(m_session.mainWindow(), 3, secondPath, 2);
     QVERIFY(second);
     typeInto(textBox(first, "txtName"), "Changed");
     typeInto(textBox(second, "txtName"), "Changed");
@@ -491,7 +467,8 @@ void TestMainWindow::exitEndsAtOnceWithoutPromptOrWrite()
 
     ModalScript noPrompt;
     bool exitTriggered = false;
-    QTimer::singleShot(0, m_main.get(), [&] { exitTriggered = trigger(m_main.get(), "mnuExit"); });
+    QTimer::singleShot(0, m_session.mainWindow(),
+                       [&] { exitTriggered = trigger(m_session.mainWindow(), "mnuExit"); });
     QTimer giveUp;
     giveUp.setSingleShot(true);
     connect(&giveUp, &QTimer::timeout, [] { QCoreApplication::exit(1); });
@@ -539,30 +516,30 @@ void TestMainWindow::droppedFileOpensLikeTheMenu()
     const QString path = writeSample(game == 0 ? 1 : game, fileName);
     const auto data = std::make_unique<QMimeData>();
     data->setUrls({QUrl::fromLocalFile(path)});
-    const QPoint centre = m_main->rect().center();
+    const QPoint centre = m_session.mainWindow()->rect().center();
 
     QDragEnterEvent enter(centre, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(m_main.get(), &enter);
+    QApplication::sendEvent(m_session.mainWindow(), &enter);
     QCOMPARE(enter.isAccepted(), game != 0);
 
     ModalScript modals;
     if (game == 3)
         modals.then("frmQF3Char", pickRecord(1));
     QDropEvent drop(centre, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(m_main.get(), &drop);
+    QApplication::sendEvent(m_session.mainWindow(), &drop);
     QTRY_VERIFY2(modals.passed(), qPrintable(modals.report()));
 
     if (game == 0) {
         QTest::qWait(200);
-        QVERIFY(editors(m_main.get()).isEmpty());
-        QCOMPARE(m_main->intOpenFiles, 0);
+        QVERIFY(editors(m_session.mainWindow()).isEmpty());
+        QCOMPARE(m_session.mainWindow()->intOpenFiles, 0);
     } else {
-        QTRY_COMPARE(editors(m_main.get()).size(), 1);
-        frmMain *editor = editors(m_main.get()).first();
-        QCOMPARE(m_main->intOpenFiles, 1);
+        QTRY_COMPARE(editors(m_session.mainWindow()).size(), 1);
+        frmMain *editor = editors(m_session.mainWindow()).first();
+        QCOMPARE(m_session.mainWindow()->intOpenFiles, 1);
         QCOMPARE(editor->windowTitle(), path + caption);
         QCOMPARE(textBox(editor, "txtName")->text(), name);
-        QVERIFY(menuItem(m_main.get(), "mnuSave")->isEnabled());
+        QVERIFY(menuItem(m_session.mainWindow(), "mnuSave")->isEnabled());
     }
     QCOMPARE(QApplication::overrideCursor(), nullptr);
 }
@@ -606,7 +583,7 @@ void TestMainWindow::aboutBoxClosesWithEnterAndEscape()
             });
             return true;
         });
-        QVERIFY(trigger(m_main.get(), "mnuAbout"));
+        QVERIFY(trigger(m_session.mainWindow(), "mnuAbout"));
         QVERIFY2(modals.passed(), qPrintable(modals.report()));
         QCOMPARE(title, QStringLiteral("About"));
         QCOMPARE(clientSize, QSize(319, 238));
@@ -618,7 +595,7 @@ void TestMainWindow::aboutBoxClosesWithEnterAndEscape()
                                 .arg(offCentre.x())
                                 .arg(offCentre.y())));
     }
-    QVERIFY(!m_main->findChild<QDialog *>(QStringLiteral("frmAbout")));
+    QVERIFY(!m_session.mainWindow()->findChild<QDialog *>(QStringLiteral("frmAbout")));
 }
 
 QTEST_MAIN(TestMainWindow)

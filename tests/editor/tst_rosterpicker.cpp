@@ -8,9 +8,6 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QScreen>
-#include <QTemporaryDir>
-
-#include <memory>
 
 using namespace editorfixture;
 
@@ -52,7 +49,6 @@ class TestRosterPicker : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void init();
     void cleanup();
 
@@ -65,42 +61,22 @@ private slots:
     void rosterThatCannotBeListedEndsWithAMessage();
 
 private:
-    QString writeRoster(const QByteArray &bytes);
+    QString writeRoster(const QByteArray &bytes)
+    {
+        return m_session.write(QStringLiteral("THIEVES.INF"), bytes);
+    }
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<frmMDIMain> m_main;
-    QString m_startDirectory;
+    MainWindowSession m_session;
 };
-
-void TestRosterPicker::initTestCase()
-{
-    QApplication::setQuitOnLastWindowClosed(false);
-    m_startDirectory = QDir::currentPath();
-}
 
 void TestRosterPicker::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
-    QVERIFY(QDir::setCurrent(m_dir->path()));
-    m_main = std::make_unique<frmMDIMain>();
-    m_main->showMaximized();
-    QVERIFY(QTest::qWaitForWindowExposed(m_main.get()));
+    m_session.start(MainWindowSession::Ready::Exposed);
 }
 
 void TestRosterPicker::cleanup()
 {
-    m_main.reset();
-    QDir::setCurrent(m_startDirectory);
-    m_dir.reset();
-}
-
-QString TestRosterPicker::writeRoster(const QByteArray &bytes)
-{
-    const QString path = m_dir->filePath(QStringLiteral("THIEVES.INF"));
-    if (!writeFile(path, bytes))
-        qWarning("could not write %s", qPrintable(path));
-    return path;
+    m_session.stop();
 }
 
 void TestRosterPicker::listsEveryRecordUnderItsCount_data()
@@ -133,7 +109,7 @@ void TestRosterPicker::listsEveryRecordUnderItsCount()
         later(ok, [ok] { ok->click(); });
         return true;
     });
-    QVERIFY(trigger(m_main.get(), "mnuOpen3"));
+    QVERIFY(trigger(m_session.mainWindow(), "mnuOpen3"));
     QVERIFY2(modals.passed(), qPrintable(modals.report()));
 
     QCOMPARE(seen.caption, QStringLiteral("Select a Character"));
@@ -143,9 +119,9 @@ void TestRosterPicker::listsEveryRecordUnderItsCount()
     QCOMPARE(seen.focused, QStringLiteral("btnOK"));
     QVERIFY2(seen.offCentre.manhattanLength() <= 2, "the picker is not centred on the screen");
 
-    QVERIFY(editors(m_main.get()).isEmpty());
-    QCOMPARE(m_main->intOpenFiles, 0);
-    QVERIFY(!menuItem(m_main.get(), "mnuSave")->isEnabled());
+    QVERIFY(editors(m_session.mainWindow()).isEmpty());
+    QCOMPARE(m_session.mainWindow()->intOpenFiles, 0);
+    QVERIFY(!menuItem(m_session.mainWindow(), "mnuSave")->isEnabled());
 }
 
 void TestRosterPicker::opensTheRecordChosenOrNone_data()
@@ -210,23 +186,23 @@ void TestRosterPicker::opensTheRecordChosenOrNone()
         });
         return true;
     });
-    QVERIFY(trigger(m_main.get(), "mnuOpen3"));
+    QVERIFY(trigger(m_session.mainWindow(), "mnuOpen3"));
     QVERIFY2(modals.passed(), qPrintable(modals.report()));
     QCOMPARE(QApplication::overrideCursor(), nullptr);
 
     if (record == 0) {
-        QVERIFY(editors(m_main.get()).isEmpty());
-        QCOMPARE(m_main->intOpenFiles, 0);
-        QVERIFY(!menuItem(m_main.get(), "mnuSave")->isEnabled());
-        QVERIFY(!menuItem(m_main.get(), "mnuClose")->isEnabled());
+        QVERIFY(editors(m_session.mainWindow()).isEmpty());
+        QCOMPARE(m_session.mainWindow()->intOpenFiles, 0);
+        QVERIFY(!menuItem(m_session.mainWindow(), "mnuSave")->isEnabled());
+        QVERIFY(!menuItem(m_session.mainWindow(), "mnuClose")->isEnabled());
         return;
     }
-    QCOMPARE(editors(m_main.get()).size(), 1);
-    frmMain *editor = activeEditor(m_main.get());
+    QCOMPARE(editors(m_session.mainWindow()).size(), 1);
+    frmMain *editor = activeEditor(m_session.mainWindow());
     QVERIFY(editor);
     QCOMPARE(editor->windowTitle(), path + QStringLiteral(" (Character # %1)").arg(record));
     QCOMPARE(textBox(editor, "txtGold")->text(), QString::number(1000 * record));
-    QCOMPARE(m_main->intOpenFiles, 1);
+    QCOMPARE(m_session.mainWindow()->intOpenFiles, 1);
 }
 
 // Each showing lists the roster anew and remembers nothing: after a record was picked, the next
@@ -235,7 +211,7 @@ void TestRosterPicker::secondShowingStartsAfresh()
 {
     const QString path = writeRoster(roster(
         {quenfar3Sample(1, "Alpha"), quenfar3Sample(2, "Beta"), quenfar3Sample(3, "Gamma")}));
-    QVERIFY(openCharacter(m_main.get(), 3, path, 3));
+    QVERIFY(openCharacter(m_session.mainWindow(), 3, path, 3));
 
     SeenPicker seen;
     ModalScript modals;
@@ -249,14 +225,14 @@ void TestRosterPicker::secondShowingStartsAfresh()
         });
         return true;
     });
-    QVERIFY(trigger(m_main.get(), "mnuOpen3"));
+    QVERIFY(trigger(m_session.mainWindow(), "mnuOpen3"));
     QVERIFY2(modals.passed(), qPrintable(modals.report()));
 
     QCOMPARE(seen.names, (QStringList{"Alpha", "Beta", "Gamma"}));
     QCOMPARE(seen.title, rosterTitle(3));
     QVERIFY(!seen.anySelected);
-    QCOMPARE(editors(m_main.get()).size(), 1);
-    QCOMPARE(m_main->intOpenFiles, 1);
+    QCOMPARE(editors(m_session.mainWindow()).size(), 1);
+    QCOMPARE(m_session.mainWindow()->intOpenFiles, 1);
 }
 
 void TestRosterPicker::rosterThatCannotBeListedEndsWithAMessage_data()
@@ -273,11 +249,11 @@ void TestRosterPicker::rosterThatCannotBeListedEndsWithAMessage()
 {
     QFETCH(bool, folder);
 
-    const QString path = m_dir->filePath(QStringLiteral("THIEVES.INF"));
+    const QString path = m_session.pathOf(QStringLiteral("THIEVES.INF"));
     SeenBox message;
     ModalScript modals;
     if (folder) {
-        QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("THIEVES.INF")));
+        QVERIFY(QDir(m_session.folder()).mkdir(QStringLiteral("THIEVES.INF")));
     } else {
         // A sparse file one record longer than the longest roster the editor lists.
         QFile tooLong(path);
@@ -291,21 +267,21 @@ void TestRosterPicker::rosterThatCannotBeListedEndsWithAMessage()
     if (folder) {
         QMimeData data;
         data.setUrls({QUrl::fromLocalFile(path)});
-        const QPoint centre = m_main->rect().center();
+        const QPoint centre = m_session.mainWindow()->rect().center();
         QDragEnterEvent enter(centre, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(m_main.get(), &enter);
+        QApplication::sendEvent(m_session.mainWindow(), &enter);
         QDropEvent drop(centre, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(m_main.get(), &drop);
+        QApplication::sendEvent(m_session.mainWindow(), &drop);
     } else {
-        QVERIFY(trigger(m_main.get(), "mnuOpen3"));
+        QVERIFY(trigger(m_session.mainWindow(), "mnuOpen3"));
     }
     QTRY_VERIFY2(modals.passed(), qPrintable(modals.report()));
 
     QCOMPARE(message.title, QStringLiteral("Quenfar Editor"));
     QCOMPARE(message.icon, QMessageBox::Warning);
     QVERIFY2(message.text.contains(QDir::toNativeSeparators(path)), qPrintable(message.text));
-    QVERIFY(editors(m_main.get()).isEmpty());
-    QCOMPARE(m_main->intOpenFiles, 0);
+    QVERIFY(editors(m_session.mainWindow()).isEmpty());
+    QCOMPARE(m_session.mainWindow()->intOpenFiles, 0);
     QCOMPARE(QApplication::overrideCursor(), nullptr);
 }
 
