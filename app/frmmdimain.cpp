@@ -78,7 +78,7 @@ void frmMDIMain::createMenu()
             editor->SaveCharacter();
     });
     mnuClose = addItem("mnuClose", QStringLiteral("&Close the Character File"), [this] {
-        if (QMdiSubWindow *active = m_mdiArea->activeSubWindow())
+        if (QMdiSubWindow *active = m_mdiArea->currentSubWindow())
             active->close();
     });
     addLine("mnuLine2");
@@ -109,7 +109,7 @@ void frmMDIMain::updateWindowList()
         QAction *action = mnuCharacter->addAction(caption.arg(number).arg(window->windowTitle()));
         action->setObjectName(QStringLiteral("mnuWindow%1").arg(number));
         action->setCheckable(true);
-        action->setChecked(window == m_mdiArea->activeSubWindow());
+        action->setChecked(window == m_mdiArea->currentSubWindow());
         connect(action, &QAction::triggered, m_mdiArea,
                 [this, window] { m_mdiArea->setActiveSubWindow(window); });
         ++number;
@@ -118,7 +118,8 @@ void frmMDIMain::updateWindowList()
 
 frmMain *frmMDIMain::activeEditor() const
 {
-    QMdiSubWindow *active = m_mdiArea->activeSubWindow();
+    // The current window stays the one the commands act on while another application is active.
+    QMdiSubWindow *active = m_mdiArea->currentSubWindow();
     return active ? qobject_cast<frmMain *>(active->widget()) : nullptr;
 }
 
