@@ -67,6 +67,60 @@ qint32 storedInt32(const QByteArray &bytes, int offset)
     return qint32(value);
 }
 
+// The bytes a save writes: from the character's name to the end of its fields.
+struct SavedSpan {
+    int start;
+    int end;
+};
+
+SavedSpan savedSpanOf(int game)
+{
+    switch (game) {
+    case 1:
+        return {0, 77};
+    case 2:
+        return {0, 75};
+    default:
+        return {120, 120 + 84};
+    }
+}
+
+// A file access whose n-th call (open, size, read, write and flush counted together) fails, as a
+// failing disk would.
+class FailingCall : public quenfar::FileAccess {
+public:
+    static inline const QString Reason = QStringLiteral("Input/output error");
+
+    explicit FailingCall(int failing) : m_failing(failing) {}
+
+    bool open(const QString &path, Mode mode) override
+    {
+        return proceed() ? FileAccess::open(path, mode) : fail(Reason);
+    }
+    qint64 size() override
+    {
+        if (proceed())
+            return FileAccess::size();
+        fail(Reason);
+        return -1;
+    }
+    bool readAt(qint64 offset, char *data, qint64 length) override
+    {
+        return proceed() ? FileAccess::readAt(offset, data, length) : fail(Reason);
+    }
+    bool writeAt(qint64 offset, const char *data, qint64 length) override
+    {
+        return proceed() ? FileAccess::writeAt(offset, data, length) : fail(Reason);
+    }
+    bool flush() override { return proceed() ? FileAccess::flush() : fail(Reason); }
+
+private:
+    bool proceed() { return ++m_calls != m_failing; }
+
+    int m_failing;
+    int m_calls = 0;
+};
+
 QStringList usesTexts(QWidget *editor)
 {
     QStringList texts;
@@ -101,6 +155,8 @@ private slots:
     void refusedSaveNamesTheFaultAndWritesNothing();
     void failedSaveAtYesKeepsTheWindowOpen_data();
     void failedSaveAtYesKeepsTheWindowOpen();
+    void failingFileCallKeepsTheEditsAndTheOldBytes_data();
+    void failingFileCallKeepsTheEditsAndTheOldBytes();
     void typedTextOffersTheMatchingItems();
     void textMatchingNoItemGoesBackToTheSelectedItem_data();
     void textMatchingNoItemGoesBackToTheSelectedItem();
@@ -573,6 +629,67 @@ void TestEditorWindow::failedSaveAtYesKeepsTheWindowOpen()
 
 // Typing "dmnd" into a selector offers exactly the items whose names contain it, in any letter
 // case, and picking one from the offer selects that item's own code, which the save stores.
+void TestEditorWindow::failingFileCallKeepsTheEditsAndTheOldBytes_data()
+{
+    QTest::addColumn<int>("game");
+    QTest::addColumn<int>("failingCall");
+    const char *calls[] = {"open", "size", "read", "write", "flush"};
+    for (int game = 1; game <= 3; ++game) {
+        for (int call = 1; call <= 5; ++call)
+            QTest::addRow("Quenfar %d, %s", game, calls[call - 1]) << game << call;
+    }
+}
+
+// Whichever call of a save fails, the player is told the file and the system's reason, the window
+// keeps its edits and stays changed, and the file holds its old bytes, or after the one write
+// (a failed flush) the old bytes with the complete new character; the next save, on a working
+// disk, writes the edits.
+void TestEditorWindow::failingFileCallKeepsTheEditsAndTheOldBytes()
+{
+    QFETCH(int, game);
+    QFETCH(int, failingCall);
+
+    QString path;
+    frmMain *editor = openSample(game, &path);
+    QVERIFY(editor);
+    QLineEdit *gold = textBox(editor, "txtGold");
+    typeInto(gold, "4321");
+    const QByteArray before = readFile(path);
+    editor->setFileAccess(std::make_unique<FailingCall>(failingCall));
+
+    SeenBox message;
+    {
+        ModalScript modals;
+        modals.then("QMessageBox", answerBox(QMessageBox::Ok, &message));
+        QVERIFY(trigger(m_session.mainWindow(), "mnuSave"));
+        QVERIFY2(modals.passed(), qPrintable(modals.report()));
+    }
+    QVERIFY2(message.text.contains(QDir::toNativeSeparators(path)), qPrintable(message.text));
+    QVERIFY2(message.text.contains(FailingCall::Reason), qPrintable(message.text));
+    QVERIFY(editor->blnDirty);
+    QCOMPARE(gold->text(), QStringLiteral("4321"));
+
+    const QByteArray after = readFile(path);
+    QCOMPARE(after.size(), before.size());
+    const NumberPlaces places = numberPlacesOf(game);
+    constexpr int Flush = 5;
+    if (failingCall < Flush) {
+        QCOMPARE(after, before);
+    } else {
+        const SavedSpan span = savedSpanOf(game);
+        QCOMPARE(after.first(span.start), before.first(span.start));
+        QCOMPARE(after.sliced(span.end), before.sliced(span.end));
+        QCOMPARE(storedInt32(after, places.gold), 4321);
+    }
+
+    editor->setFileAccess(std::make_unique<quenfar::FileAccess>());
+    ModalScript noDialog;
+    QVERIFY(trigger(m_session.mainWindow(), "mnuSave"));
+    QVERIFY2(noDialog.passed(), qPrintable(noDialog.report()));
+    QVERIFY(!editor->blnDirty);
+    QCOMPARE(storedInt32(readFile(path), places.gold), 4321);
+}
+
 void TestEditorWindow::typedTextOffersTheMatchingItems()
 {
     QString path;
