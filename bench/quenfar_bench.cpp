@@ -147,21 +147,29 @@ void listingBenchmark(benchmark::State &state, QString path, int records)
     state.SetItemsProcessed(state.iterations() * records);
 }
 
+// The whole roster in one raw read; false, with the benchmark skipped, when it cannot be read.
+bool readRoster(benchmark::State &state, const QString &path, QByteArray &bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | FileFlags)) {
+        skip(state, file.errorString());
+        return false;
+    }
+    bytes.resize(file.size());
+    if (file.read(bytes.data(), bytes.size()) != bytes.size()) {
+        skip(state, file.errorString());
+        return false;
+    }
+    return true;
+}
+
 // The least a listing can do: read the bytes the names lie in, the whole roster, in one read.
 void rawRosterReadBenchmark(benchmark::State &state, QString path, int records)
 {
     for (auto _ : state) {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly | FileFlags)) {
-            skip(state, file.errorString());
+        QByteArray bytes;
+        if (!readRoster(state, path, bytes))
             return;
-        }
-        QByteArray bytes(file.size(), Qt::Uninitialized);
-        if (file.read(bytes.data(), bytes.size()) != bytes.size()) {
-            skip(state, file.errorString());
-            return;
-        }
-        file.close();
         benchmark::DoNotOptimize(bytes.data());
     }
     state.SetItemsProcessed(state.iterations() * records);
@@ -174,17 +182,9 @@ void rawRosterNamesBenchmark(benchmark::State &state, QString path, int records)
     constexpr qsizetype RecordSize = 120;
     constexpr qsizetype NameArea = 15;
     for (auto _ : state) {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly | FileFlags)) {
-            skip(state, file.errorString());
+        QByteArray bytes;
+        if (!readRoster(state, path, bytes))
             return;
-        }
-        QByteArray bytes(file.size(), Qt::Uninitialized);
-        if (file.read(bytes.data(), bytes.size()) != bytes.size()) {
-            skip(state, file.errorString());
-            return;
-        }
-        file.close();
         QStringList names;
         names.reserve(records);
         for (qsizetype record = 0; record < records; ++record) {
