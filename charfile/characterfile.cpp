@@ -189,20 +189,14 @@ LoadResult loadCharacter(const CharacterLocation &location, FileAccess &file)
         result.error = QStringLiteral("The file could not be opened: %1").arg(file.errorString());
         return result;
     }
+    const CloseOnExit closer(file);
     const qint64 start = recordStart(layout, location);
     const qint64 length = file.size();
-    if (length < 0) {
-        result.error = QStringLiteral("The file could not be read: %1").arg(file.errorString());
-        file.close();
-        return result;
-    }
     QByteArray bytes(qBound<qint64>(0, length - start, qint64(layout.span)), '\0');
-    if (!bytes.isEmpty() && !file.readAt(start, bytes.data(), bytes.size())) {
+    if (length < 0 || (!bytes.isEmpty() && !file.readAt(start, bytes.data(), bytes.size()))) {
         result.error = QStringLiteral("The file could not be read: %1").arg(file.errorString());
-        file.close();
         return result;
     }
-    file.close();
 
     for (const FieldPlace &place : layout.fields) {
         if (place.encoding == Encoding::Zero)
@@ -241,15 +235,13 @@ SaveResult saveCharacter(const CharacterLocation &location, const CharacterSheet
 
     if (!file.open(location.path, FileAccess::Mode::ReadWrite))
         return fileFailure(QStringLiteral("The file could not be opened for writing: %1"), file);
+    const CloseOnExit closer(file);
 
     const qint64 start = recordStart(layout, location);
     const qint64 length = file.size();
-    if (length < 0) {
-        file.close();
+    if (length < 0)
         return fileFailure(QStringLiteral("The file could not be read: %1"), file);
-    }
     if (length < start + layout.span) {
-        file.close();
         const QString what = layout.recordSize == 0
                                  ? QStringLiteral("The file is only %1 bytes long, too short to "
                                                   "hold a whole character; nothing was written.")
@@ -264,10 +256,8 @@ SaveResult saveCharacter(const CharacterLocation &location, const CharacterSheet
     // Bytes between the fields are read back and written unchanged, so the span goes out in one
     // write.
     QByteArray span(layout.span, '\0');
-    if (!file.readAt(start, span.data(), span.size())) {
-        file.close();
+    if (!file.readAt(start, span.data(), span.size()))
         return fileFailure(QStringLiteral("The file could not be read: %1"), file);
-    }
     const QByteArray original = span;
     for (const Patch &patch : std::as_const(patches))
         span.replace(patch.offset, patch.bytes.size(), patch.bytes);
@@ -276,14 +266,10 @@ SaveResult saveCharacter(const CharacterLocation &location, const CharacterSheet
             fileFailure(QStringLiteral("The character could not be written: %1"), file);
         // A write that stopped part way left new bytes among the old ones: put the old ones back.
         file.writeAt(start, original.constData(), original.size());
-        file.close();
         return failed;
     }
-    if (!file.flush()) {
-        file.close();
+    if (!file.flush())
         return fileFailure(QStringLiteral("The character could not be written: %1"), file);
-    }
-    file.close();
     return {true, std::nullopt, {}};
 }
 

@@ -33,4 +33,16 @@ private:
     QString m_error;
 };
 
+// Closes an opened file access however the function that opened it returns.
+class CloseOnExit {
+public:
+    explicit CloseOnExit(FileAccess &file) : m_file(file) {}
+    ~CloseOnExit() { m_file.close(); }
+    CloseOnExit(const CloseOnExit &) = delete;
+    CloseOnExit &operator=(const CloseOnExit &) = delete;
+
+private:
+    FileAccess &m_file;
+};
+
 } // namespace quenfar

@@ -43,14 +43,12 @@ RosterListing listRoster(const QString &path, FileAccess &file)
 {
     if (!file.open(path, FileAccess::Mode::ReadOnly))
         return failed(QStringLiteral("The roster could not be opened: %1").arg(file.errorString()));
+    const CloseOnExit closer(file);
     const qint64 length = file.size();
-    if (length < 0) {
-        file.close();
+    if (length < 0)
         return failed(QStringLiteral("The roster could not be read: %1").arg(file.errorString()));
-    }
     const qint64 count = rosterRecordCount(length);
     if (count > MaxRosterRecords) {
-        file.close();
         const QLocale locale;
         return failed(QStringLiteral("The file holds %1 records, more than any real roster "
                                      "(at most %2); it is not a Quenfar 3 roster.")
@@ -59,11 +57,8 @@ RosterListing listRoster(const QString &path, FileAccess &file)
 
     // A counted last piece is more than half a record long, so every name area lies in the file.
     QByteArray bytes(length, Qt::Uninitialized);
-    if (length > 0 && !file.readAt(0, bytes.data(), length)) {
-        file.close();
+    if (length > 0 && !file.readAt(0, bytes.data(), length))
         return failed(QStringLiteral("The roster could not be read: %1").arg(file.errorString()));
-    }
-    file.close();
 
     const qsizetype recordSize = rosterLayout().recordSize;
     constexpr qsizetype NameArea = 15;
