@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The floor for start-up and memory: a Qt program that shows an empty main window, maximised, and
 // does nothing else. It reports when the window is first on screen and its resident size, then
 // ends. Given "--menu-and-icon", the window also gets a menu bar with one menu of ten items and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reads the JSON that quenfar-bench wrote (with repetitions) and prints, as Markdown tables, the
 // median of each action beside the median of its lower bound, their ratio and the target.
 #include <QCoreApplication>

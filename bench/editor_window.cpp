@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor's start-up as app/main.cpp does it, reporting when the main window is first on
 // screen. Given "--open ROSTER COUNT", it then opens COUNT records of the roster, one editor window
 // each, through the main window's own open command with the roster picker answered, and reports

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Times each action of the editor beside its lower bound, in the same run: loads and saves against
 // a raw read and write of the same bytes, the roster listing against a raw read of the roster,
 // editor windows against the same widgets made bare, and start-up and memory against a bare Qt

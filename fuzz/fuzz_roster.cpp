@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The roster listing, fed arbitrary bytes as THIEVES.INF, and the records at its end that a
 // player can pick from it.
 #include "ansicodepage.h"

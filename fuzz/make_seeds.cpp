@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the seed corpus: for each game, character files of every length where the layout begins to
 // fit (empty, one byte short, exact, one byte over), and rosters around whole numbers of records.
 #include <QByteArray>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the benchmarks in a Release tree of their own (build-bench/), runs them with repetitions
 # and prints the medians of each action beside its lower bound, with their ratios and targets.
 # Not a test: timings depend on the machine and its load. Usage: scripts/bench.sh [REPETITIONS]

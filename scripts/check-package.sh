@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the .deb in build-package/, unpacks it into a scratch root and checks that it installs
 # what the desktop entry and the AppStream metainfo promise, that the validators accept both, and
 # that the installed editor starts. Exits non-zero when any check fails.

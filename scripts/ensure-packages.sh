@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the project's commands: installs the Debian packages they need that are missing.
 # Usage: ensure_packages PACKAGE...
 ensure_packages() {

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the fuzz targets (fuzz/) with clang's libFuzzer and the address and undefined-behaviour
 # sanitizers, and runs them one after another for SECONDS in all (default 60), shared evenly.
 # Prints each target's executions and time; fails on any crash, sanitizer report or broken property.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the editor and every test with the address and undefined-behaviour sanitizers in
 # build-asan/ and runs the tests there. Any sanitizer report fails the run.
 set -euo pipefail

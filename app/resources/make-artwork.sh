@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Regenerates every picture in this folder from scratch:
 #   title.png           297 x 67, black and white, the editor window's title
 #   about.png           320 x 200, 256-colour indexed, the About box picture
