@@ -1,28 +1,17 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Builds the .deb in build-package/, unpacks it into a scratch root and checks that it installs
-# what the desktop entry and the AppStream metainfo promise, that the validators accept both, and
-# that the installed editor starts, and runs lintian on it. Exits non-zero when any check fails.
-# Needs the Debian packages dpkg-dev, desktop-file-utils, appstream, file and lintian.
+# Builds the .deb in build-package/, runs lintian on it, unpacks it into a scratch root and checks
+# that it installs what the desktop entry and the AppStream metainfo promise, that the validators
+# accept both, and that the installed editor starts. Exits non-zero when any check fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/ensure-packages.sh
+ensure_packages "${BUILD_PACKAGES[@]}" dpkg-dev desktop-file-utils appstream file lintian
 
 app_id=org.quenfar.CharacterEditor
 desktop_source=packaging/$app_id.desktop
 metainfo_source=packaging/$app_id.metainfo.xml
 build_dir=build-package
-
-sudo="sudo "
-[ "$(id -u)" -eq 0 ] && sudo=""
-for tool in dpkg-deb dpkg-shlibdeps dpkg-parsechangelog desktop-file-validate appstreamcli file \
-    readelf timeout lintian; do
-    if ! command -v "$tool" >/dev/null 2>&1; then
-        echo "check-package.sh: '$tool' is missing. Install it with:" >&2
-        echo "  ${sudo}apt-get update && ${sudo}apt-get install -y dpkg-dev desktop-file-utils" \
-            "appstream file binutils coreutils lintian" >&2
-        exit 1
-    fi
-done
 
 failures=0
 pass() { echo "ok: $*"; }
