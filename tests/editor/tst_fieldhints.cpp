@@ -278,16 +278,17 @@ void TestFieldHints::loadedValuesShowNoHint_data()
 {
     QTest::addColumn<int>("game");
     QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("loads");
 
     Character extremes = quenfar2Sample();
     extremes.name = "\x80\x8A\x9F\xFF Ends";
     extremes.experience = -2147483647 - 1;
     extremes.gold = 2147483647;
-    QTest::newRow("Quenfar 1") << 1 << quenfar1File(quenfar1Sample());
-    QTest::newRow("Quenfar 2, the extremes of every number") << 2 << quenfar2File(extremes);
-    QTest::newRow("Quenfar 3") << 3 << roster({quenfar3Sample(1, "Alpha")});
+    QTest::newRow("Quenfar 1") << 1 << quenfar1File(quenfar1Sample()) << true;
+    QTest::newRow("Quenfar 2, the extremes of every number") << 2 << quenfar2File(extremes) << true;
+    QTest::newRow("Quenfar 3") << 3 << roster({quenfar3Sample(1, "Alpha")}) << true;
     QTest::newRow("Quenfar 2, a load that fails in the item slots")
-        << 2 << quenfar2File(quenfar2Sample()).left(50);
+        << 2 << quenfar2File(quenfar2Sample()).left(50) << false;
 }
 
 // The values a load puts in show no hint, nor do the uses a Quenfar 2 item pick presets. A window
@@ -296,15 +297,15 @@ void TestFieldHints::loadedValuesShowNoHint()
 {
     QFETCH(int, game);
     QFETCH(QByteArray, bytes);
+    QFETCH(bool, loads);
 
     const QString name = game == 1 ? "hero.tpw" : game == 2 ? "rogue.tw" : "THIEVES.INF";
     const QString path = m_session.write(name, bytes);
-    const bool fails = bytes.size() < 60;
     ModalScript opening;
     opening.then("filedlg", chooseFile(path));
     if (game == 3)
         opening.then("frmQF3Char", pickRecord(0));
-    if (fails)
+    if (!loads)
         opening.then("QMessageBox", answerBox(QMessageBox::Ok));
     QVERIFY(trigger(m_session.mainWindow(), openItemOf(game)));
     QVERIFY2(opening.passed(), qPrintable(opening.report()));
@@ -312,9 +313,9 @@ void TestFieldHints::loadedValuesShowNoHint()
     frmMain *editor = activeEditor(m_session.mainWindow());
     QVERIFY(editor);
 
-    if (game == 2 && !fails)
+    if (game == 2 && loads)
         QVERIFY(pickItem(selector(editor, 4), 1));
-    if (fails) {
+    if (!loads) {
         retype(textBox(editor, "txtGold"), QStringLiteral("lots"));
         retype(textBox(editor, "txtItem3Extra"), QStringLiteral("300"));
     }
