@@ -56,26 +56,40 @@ std::optional<qint64> textToStored(const QString &text, StoredWidth width, const
     return static_cast<qint64>(whole);
 }
 
+std::optional<StoredWidth> storedWidthOf(FieldKind kind)
+{
+    switch (kind) {
+    case FieldKind::Experience:
+    case FieldKind::Gold:
+        return StoredWidth::Int32;
+    case FieldKind::HitPointsMax:
+    case FieldKind::HitPointsCurrent:
+    case FieldKind::SpellPointsMax:
+    case FieldKind::SpellPointsCurrent:
+        return StoredWidth::Int16;
+    case FieldKind::ItemExtra:
+        return StoredWidth::UInt8;
+    case FieldKind::Name:
+    case FieldKind::Item:
+        break;
+    }
+    return std::nullopt;
+}
+
+QString tidiedNumber(const QString &text, StoredWidth width, const QLocale &locale)
+{
+    QString tidied = isNumeric(text, locale) ? text : QStringLiteral("0");
+    const qint64 limit = rangeOf(width).highest;
+    if (*readNumber(tidied, locale) > double(limit))
+        tidied = numberToText(limit);
+    return tidied;
+}
+
 void ValidateNumbers(CharacterSheet &sheet, const QLocale &locale)
 {
-    struct Clamped {
-        QString *text;
-        StoredWidth width;
-    };
-    const Clamped fields[] = {
-        {&sheet.Experience, StoredWidth::Int32},
-        {&sheet.Gold, StoredWidth::Int32},
-        {&sheet.HitPointsMax, StoredWidth::Int16},
-        {&sheet.HitPointsCurrent, StoredWidth::Int16},
-        {&sheet.SpellPointsMax, StoredWidth::Int16},
-        {&sheet.SpellPointsCurrent, StoredWidth::Int16},
-    };
-    for (const Clamped &field : fields) {
-        if (!isNumeric(*field.text, locale))
-            *field.text = QStringLiteral("0");
-        const qint64 limit = rangeOf(field.width).highest;
-        if (*readNumber(*field.text, locale) > double(limit))
-            *field.text = numberToText(limit);
+    for (FieldKind kind : TidiedNumbers) {
+        QString *text = sheet.text({kind, 0});
+        *text = tidiedNumber(*text, *storedWidthOf(kind), locale);
     }
 }
 

@@ -38,6 +38,20 @@ double roundHalfToEven(double value);
 // The text as the number it stores: read, rounded half to even, and within the width's range.
 std::optional<qint64> textToStored(const QString &text, StoredWidth width, const QLocale &locale);
 
+// The width a field's text is stored in; none for the name and the item codes.
+std::optional<StoredWidth> storedWidthOf(FieldKind kind);
+
+// The numbers the tidying before a save treats, in the order it treats them; the uses are not
+// tidied.
+inline constexpr FieldKind TidiedNumbers[] = {
+    FieldKind::Experience,       FieldKind::Gold,           FieldKind::HitPointsMax,
+    FieldKind::HitPointsCurrent, FieldKind::SpellPointsMax, FieldKind::SpellPointsCurrent,
+};
+
+// What the tidying before a save makes of one number text: "0" for a text that is not numeric, the
+// width's upper limit for one above it, and otherwise the text exactly as typed.
+QString tidiedNumber(const QString &text, StoredWidth width, const QLocale &locale);
+
 // Tidies the six number texts before a save: a text that is not numeric becomes "0", and one above
 // its field's upper limit becomes that limit. Every other text stays exactly as typed.
 void ValidateNumbers(CharacterSheet &sheet, const QLocale &locale);

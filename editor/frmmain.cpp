@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "frmmain.h"
 
+#include "fieldhint.h"
 #include "fitfont.h"
 #include "numberrules.h"
+#include "savehint.h"
 
 #include <QAbstractItemView>
 #include <QCloseEvent>
@@ -145,6 +147,7 @@ void frmMain::createControls()
         edit->setAccessibleName(labelText);
         edit->setGeometry(112, rowTop(row), 121, 21);
         connect(edit, &QLineEdit::textChanged, this, [this] { blnDirty = true; });
+        watchSaveHint(edit, {field.kind, 0});
         label->setBuddy(edit);
         *field.edit = edit;
         ++row;
@@ -203,6 +206,7 @@ void frmMain::createControls()
         uses->setAccessibleName(fieldLabel({FieldKind::ItemExtra, slot}));
         uses->setGeometry(408, top, 41, 21);
         connect(uses, &QLineEdit::textChanged, this, [this] { blnDirty = true; });
+        watchSaveHint(uses, {FieldKind::ItemExtra, slot});
         txtItemExtra[index] = uses;
     }
 
@@ -215,6 +219,15 @@ void frmMain::createControls()
     focusOrder.append(QList<QWidget *>(txtItemExtra.begin() + 8, txtItemExtra.end()));
     for (qsizetype i = 1; i < focusOrder.size(); ++i)
         setTabOrder(focusOrder[i - 1], focusOrder[i]);
+}
+
+void frmMain::watchSaveHint(QLineEdit *edit, SheetField field)
+{
+    // Only a loaded character can be saved, and what a load put in stores as it stands.
+    connect(edit, &QLineEdit::textChanged, this, [this, edit, field](const QString &text) {
+        if (m_loaded)
+            showSaveHint(edit, saveHint(field, text, QLocale()));
+    });
 }
 
 void frmMain::Load()

@@ -52,6 +52,7 @@ protected:
 
 private:
     void createControls();
+    void watchSaveHint(QLineEdit *edit, quenfar::SheetField field);
     void InitItemData();
     void SetupForm();
     void LoadItems();
