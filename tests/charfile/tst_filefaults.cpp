@@ -757,6 +757,15 @@ void TestFileFaults::badNumberTextsAreTidiedOrRefusedAndARefusalWritesNothing_da
     for (const auto &row : rows)
         QTest::newRow(row.tag) << row.locale << row.field << QString::fromUtf8(row.typed)
                                << QString::fromUtf8(row.tidied) << row.stored;
+
+    // More digits than a double can hold: still a number, above every limit.
+    const QString digits400 = QString(400, u'9');
+    QTest::newRow("gold of 400 digits")
+        << English << gold << digits400 << QStringLiteral("2147483647")
+        << QByteArray("\xFF\xFF\xFF\x7F");
+    QTest::newRow("gold of 400 digits, negative")
+        << English << gold << "-" + digits400 << "-" + digits400 << refused;
+    QTest::newRow("uses of 400 digits") << English << uses << digits400 << digits400 << refused;
 }
 
 void TestFileFaults::badNumberTextsAreTidiedOrRefusedAndARefusalWritesNothing()
