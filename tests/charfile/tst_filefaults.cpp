@@ -100,7 +100,7 @@ CharacterSheet validSheet()
 // a failing disk, as a lost drive or a bad sector would.
 class FaultyFileAccess : public quenfar::FileAccess {
 public:
-    enum class Operation { Open, Size, Read, Write, Flush };
+    enum class Operation { Open, Identify, Size, Read, Write, Sync, Close };
     // Refuse does nothing before failing; Torn writes the first half of its bytes, then fails, as a
     // write that stops at a full disk does.
     enum class Style { Refuse, Torn };
@@ -119,6 +119,10 @@ public:
     bool open(const QString &path, Mode mode) override
     {
         return fails(Operation::Open) ? fail(reason()) : FileAccess::open(path, mode);
+    }
+    bool identify(quenfar::FileIdentity &identity) override
+    {
+        return fails(Operation::Identify) ? fail(reason()) : FileAccess::identify(identity);
     }
     qint64 size() override
     {
@@ -140,7 +144,13 @@ public:
             FileAccess::writeAt(offset, data, length / 2);
         return fail(reason());
     }
-    bool flush() override { return fails(Operation::Flush) ? fail(reason()) : FileAccess::flush(); }
+    bool sync() override { return fails(Operation::Sync) ? fail(reason()) : FileAccess::sync(); }
+    // The file is closed either way, as a close that reports a lost write-back still closes it.
+    bool close() override
+    {
+        const bool closed = FileAccess::close();
+        return fails(Operation::Close) ? fail(reason()) : closed;
+    }
 
 private:
     bool fails(Operation operation)
@@ -160,14 +170,18 @@ const char *operationName(FaultyFileAccess::Operation operation)
     switch (operation) {
     case FaultyFileAccess::Operation::Open:
         return "open";
+    case FaultyFileAccess::Operation::Identify:
+        return "identify";
     case FaultyFileAccess::Operation::Size:
         return "size";
     case FaultyFileAccess::Operation::Read:
         return "read";
     case FaultyFileAccess::Operation::Write:
         return "write";
-    case FaultyFileAccess::Operation::Flush:
-        return "flush";
+    case FaultyFileAccess::Operation::Sync:
+        return "sync";
+    case FaultyFileAccess::Operation::Close:
+        return "close";
     }
     return "";
 }
@@ -349,6 +363,8 @@ private slots:
     void everyFailingCallOfALoadOrListingIsReportedAndReadsNothing();
     void pathThatIsNoCharacterFileFailsAtOnceAndStaysAsItWas_data();
     void pathThatIsNoCharacterFileFailsAtOnceAndStaysAsItWas();
+    void pathThatCannotBeOpenedGivesTheSystemsReason_data();
+    void pathThatCannotBeOpenedGivesTheSystemsReason();
     void unprivilegedUserIsRefusedWithTheSystemsReason();
     void fullDiskSavesInPlaceOrFailsWithTheSystemsReason();
     void rosterFarBeyondTheBoundIsRefusedWithoutReadingIt_data();
@@ -367,9 +383,10 @@ void TestFileFaults::initTestCase()
     QVERIFY(m_folder.isValid());
 }
 
-// Failing each call of a save in turn (open, size, read, the one write, flush) is reported with the
-// system's reason; the file then holds its old bytes, or after the write the complete new
-// character, and nothing in between, even when the write stops half way.
+// A save writes once, then waits for the device, then closes: nothing comes between or after.
+// Failing each call of a save in turn (open, identify, size, read, the one write, sync, close) is
+// reported with the system's reason; the file then holds its old bytes, or after the write the
+// complete new character, and nothing in between, even when the write stops half way.
 void TestFileFaults::everyFailingCallOfASaveIsReportedAndLeavesOldOrNewBytes_data()
 {
     QTest::addColumn<GameKind>("kind");
@@ -396,6 +413,9 @@ void TestFileFaults::everyFailingCallOfASaveIsReportedAndLeavesOldOrNewBytes()
     QVERIFY(newBytes != oldBytes);
     QCOMPARE(counting.calls().count(FaultyFileAccess::Operation::Write), 1);
     const qsizetype writeAt = counting.calls().indexOf(FaultyFileAccess::Operation::Write);
+    using Operation = FaultyFileAccess::Operation;
+    QCOMPARE(counting.calls().sliced(writeAt),
+             (QList<Operation>{Operation::Write, Operation::Sync, Operation::Close}));
 
     const auto faults = everyCall(counting.calls());
     for (qsizetype position = 0; position < faults.size(); ++position) {
@@ -451,6 +471,9 @@ void TestFileFaults::everyFailingCallOfALoadOrListingIsReportedAndReadsNothing()
     QVERIFY(!counting.calls().contains(FaultyFileAccess::Operation::Write));
 
     for (const auto &[operation, call] : everyCall(counting.calls())) {
+        // Closing a file that was only read loses nothing.
+        if (operation == FaultyFileAccess::Operation::Close)
+            continue;
         const QByteArray where =
             QByteArray(operationName(operation)) + " call " + QByteArray::number(call) + " failing";
         FaultyFileAccess faulty;
@@ -546,6 +569,55 @@ void TestFileFaults::pathThatIsNoCharacterFileFailsAtOnceAndStaysAsItWas()
     QCOMPARE(after.isFile(), before.isFile());
     if (row == QLatin1String("folder"))
         QVERIFY(QDir(path).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
+}
+
+// A path that cannot be opened for a reason of the system's own fails a load, a save and a listing
+// with that reason; "does not exist" is only for a path that names nothing.
+void TestFileFaults::pathThatCannotBeOpenedGivesTheSystemsReason_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("message");
+
+    const QString folder = m_folder.path();
+    QVERIFY(QFile::link(folder + "/loop-b.tpw", folder + "/loop-a.tpw"));
+    QVERIFY(QFile::link(folder + "/loop-a.tpw", folder + "/loop-b.tpw"));
+    QVERIFY(QFile::link(folder + "/nowhere.tpw", folder + "/dangling.tpw"));
+    QVERIFY(writeWhole(folder + "/plain.tpw", characterBytes(GameKind::QF1)));
+
+    QTest::newRow("symbolic-link loop") << folder + "/loop-a.tpw" << systemReason(ELOOP);
+    QTest::newRow("name too long")
+        << folder + "/" + QString(300, u'n') + ".tpw" << systemReason(ENAMETOOLONG);
+    QTest::newRow("file used as a folder") << folder + "/plain.tpw/x.tpw" << systemReason(ENOTDIR);
+    QTest::newRow("name the file system cannot encode")
+        << folder + "/bad" + QChar(0xD800) + ".tpw" << systemReason(EILSEQ);
+    QTest::newRow("name cut by a zero character")
+        << folder + "/plain.tpw" + QChar(0) + ".tw" << systemReason(EINVAL);
+    QTest::newRow("dangling symbolic link") << folder + "/dangling.tpw"
+                                            << "does not exist";
+}
+
+void TestFileFaults::pathThatCannotBeOpenedGivesTheSystemsReason()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, message);
+
+    QList<Outcome> outcomes;
+    for (GameKind kind : {GameKind::QF1, GameKind::QF2, GameKind::QF3}) {
+        const CharacterLocation location = locationOf(kind, path);
+        const LoadResult loaded = quenfar::loadCharacter(location);
+        outcomes.append({"load " + gameName(kind), loaded.ok, loaded.error});
+        const SaveResult saved = quenfar::saveCharacter(location, validSheet(), English);
+        outcomes.append({"save " + gameName(kind), saved.ok, saved.error});
+    }
+    const RosterListing listed = quenfar::listRoster(path);
+    outcomes.append({QStringLiteral("list"), listed.ok, listed.error});
+
+    qInfo("%s", qPrintable(describe(outcomes.first(1))));
+    for (const Outcome &outcome : std::as_const(outcomes)) {
+        QVERIFY2(!outcome.ok, qPrintable(outcome.name));
+        QVERIFY2(outcome.error.contains(message), qPrintable(outcome.name + ": " + outcome.error));
+    }
+    QCOMPARE(readWhole(m_folder.filePath("plain.tpw")), characterBytes(GameKind::QF1));
 }
 
 // As a user who may not read a file, its load, save and listing fail with the system's reason and

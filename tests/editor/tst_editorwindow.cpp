@@ -86,8 +86,8 @@ SavedSpan savedSpanOf(int game)
     }
 }
 
-// A file access whose n-th call (open, size, read, write and flush counted together) fails, as a
-// failing disk would.
+// A file access whose n-th call (open, identify, size, read, write, sync and close counted
+// together) fails, as a failing disk would.
 class FailingCall : public quenfar::FileAccess {
 public:
     static inline const QString Reason = QStringLiteral("Input/output error");
@@ -97,6 +97,10 @@ public:
     bool open(const QString &path, Mode mode) override
     {
         return proceed() ? FileAccess::open(path, mode) : fail(Reason);
+    }
+    bool identify(quenfar::FileIdentity &identity) override
+    {
+        return proceed() ? FileAccess::identify(identity) : fail(Reason);
     }
     qint64 size() override
     {
@@ -113,7 +117,12 @@ public:
     {
         return proceed() ? FileAccess::writeAt(offset, data, length) : fail(Reason);
     }
-    bool flush() override { return proceed() ? FileAccess::flush() : fail(Reason); }
+    bool sync() override { return proceed() ? FileAccess::sync() : fail(Reason); }
+    bool close() override
+    {
+        const bool closed = FileAccess::close();
+        return proceed() ? closed : fail(Reason);
+    }
 
 private:
     bool proceed() { return ++m_calls != m_failing; }
@@ -634,17 +643,17 @@ void TestEditorWindow::failingFileCallKeepsTheEditsAndTheOldBytes_data()
 {
     QTest::addColumn<int>("game");
     QTest::addColumn<int>("failingCall");
-    const char *calls[] = {"open", "size", "read", "write", "flush"};
+    const char *calls[] = {"open", "identify", "size", "read", "write", "sync", "close"};
     for (int game = 1; game <= 3; ++game) {
-        for (int call = 1; call <= 5; ++call)
+        for (int call = 1; call <= 7; ++call)
             QTest::addRow("Quenfar %d, %s", game, calls[call - 1]) << game << call;
     }
 }
 
 // Whichever call of a save fails, the player is told the file and the system's reason, the window
 // keeps its edits and stays changed, and the file holds its old bytes, or after the one write
-// (a failed flush) the old bytes with the complete new character; the next save, on a working
-// disk, writes the edits.
+// (a failed sync or close) the old bytes with the complete new character; the next save, on a
+// working disk, writes the edits.
 void TestEditorWindow::failingFileCallKeepsTheEditsAndTheOldBytes()
 {
     QFETCH(int, game);
@@ -673,8 +682,8 @@ void TestEditorWindow::failingFileCallKeepsTheEditsAndTheOldBytes()
     const QByteArray after = readFile(path);
     QCOMPARE(after.size(), before.size());
     const NumberPlaces places = numberPlacesOf(game);
-    constexpr int Flush = 5;
-    if (failingCall < Flush) {
+    constexpr int Sync = 6;
+    if (failingCall < Sync) {
         QCOMPARE(after, before);
     } else {
         const SavedSpan span = savedSpanOf(game);
