@@ -165,6 +165,41 @@ private:
     Style m_style = Style::Refuse;
 };
 
+// How a file changes on disk while a character of it is open in the editor.
+enum class DiskChange {
+    RenamedOver,      // another character's file renamed over it, as games and sync tools save
+    RecordRemoved,    // rewritten in place one record shorter (a file of one character: cut short)
+    RecordAdded,      // rewritten in place one record longer
+    SavedByTheEditor, // saved in place by another window of the editor
+};
+
+// Makes the change to the file at `path`; false when it could not be made.
+bool changeOnDisk(DiskChange change, const CharacterLocation &location)
+{
+    const QByteArray bytes = readWhole(location.path);
+    const int piece = location.kind == GameKind::QF3 ? RecordSize : 10;
+    switch (change) {
+    case DiskChange::RenamedOver: {
+        QByteArray other = bytes;
+        other.replace(1, 3, "xyz");
+        const QString written = location.path + QStringLiteral(".new");
+        return writeWhole(written, other) &&
+               ::rename(QFile::encodeName(written).constData(),
+                        QFile::encodeName(location.path).constData()) == 0;
+    }
+    case DiskChange::RecordRemoved:
+        return writeWhole(location.path, bytes.first(piece) + bytes.sliced(2 * piece));
+    case DiskChange::RecordAdded:
+        return writeWhole(location.path, bytes + bytes.first(piece));
+    case DiskChange::SavedByTheEditor: {
+        CharacterSheet other = validSheet();
+        other.Gold = QStringLiteral("55");
+        return quenfar::saveCharacter(location, other, English).ok;
+    }
+    }
+    return false;
+}
+
 const char *operationName(FaultyFileAccess::Operation operation)
 {
     switch (operation) {
@@ -350,6 +385,7 @@ int fullDiskAttempts(const QString &folder)
 } // namespace
 
 Q_DECLARE_METATYPE(FaultyFileAccess::Style)
+Q_DECLARE_METATYPE(DiskChange)
 
 class TestFileFaults : public QObject {
     Q_OBJECT
@@ -365,6 +401,9 @@ private slots:
     void pathThatIsNoCharacterFileFailsAtOnceAndStaysAsItWas();
     void pathThatCannotBeOpenedGivesTheSystemsReason_data();
     void pathThatCannotBeOpenedGivesTheSystemsReason();
+    void fileChangedOnDiskIsNotWrittenUntilConfirmed_data();
+    void fileChangedOnDiskIsNotWrittenUntilConfirmed();
+    void fileReplacedJustBeforeTheOpenIsFoundOnTheOpenedFile();
     void unprivilegedUserIsRefusedWithTheSystemsReason();
     void fullDiskSavesInPlaceOrFailsWithTheSystemsReason();
     void rosterFarBeyondTheBoundIsRefusedWithoutReadingIt_data();
@@ -618,6 +657,104 @@ void TestFileFaults::pathThatCannotBeOpenedGivesTheSystemsReason()
         QVERIFY2(outcome.error.contains(message), qPrintable(outcome.name + ": " + outcome.error));
     }
     QCOMPARE(readWhole(m_folder.filePath("plain.tpw")), characterBytes(GameKind::QF1));
+}
+
+// A save that finds another file at the path, or the file of another length, than the character
+// was loaded from writes nothing and says what changed; saved again with the file as found, it
+// writes, and the file's stamp is the new one. A save in place by another window of the editor
+// keeps the file's identity and length, so the later save wins without a question.
+void TestFileFaults::fileChangedOnDiskIsNotWrittenUntilConfirmed_data()
+{
+    QTest::addColumn<GameKind>("kind");
+    QTest::addColumn<DiskChange>("change");
+    // What the save says, or empty where it writes at once.
+    QTest::addColumn<QString>("message");
+
+    const QString replaced = QStringLiteral("was replaced by another file after this character was "
+                                            "opened or last saved.");
+    QTest::newRow("QF1 renamed over") << GameKind::QF1 << DiskChange::RenamedOver << replaced;
+    QTest::newRow("QF3 renamed over") << GameKind::QF3 << DiskChange::RenamedOver << replaced;
+    QTest::newRow("QF2 cut short")
+        << GameKind::QF2 << DiskChange::RecordRemoved
+        << QStringLiteral("is now 90 bytes long where it was 100 when this character was opened "
+                          "or last saved, so it may now hold another character.");
+    QTest::newRow("QF3 record removed")
+        << GameKind::QF3 << DiskChange::RecordRemoved
+        << QStringLiteral("is now 240 bytes long where it was 360 when this character was opened "
+                          "or last saved, so record 2 may now hold another character.");
+    QTest::newRow("QF3 record added") << GameKind::QF3 << DiskChange::RecordAdded
+                                      << QStringLiteral("is now 480 bytes long where it was 360");
+    QTest::newRow("QF1 saved by another window")
+        << GameKind::QF1 << DiskChange::SavedByTheEditor << QString();
+    QTest::newRow("QF3 saved by another window")
+        << GameKind::QF3 << DiskChange::SavedByTheEditor << QString();
+}
+
+void TestFileFaults::fileChangedOnDiskIsNotWrittenUntilConfirmed()
+{
+    QFETCH(GameKind, kind);
+    QFETCH(DiskChange, change);
+    QFETCH(QString, message);
+
+    const CharacterLocation location = locationOf(kind, pathOf(gameName(kind) + ".changed"));
+    QVERIFY(writeWhole(location.path, characterBytes(kind)));
+    const LoadResult loaded = quenfar::loadCharacter(location);
+    QVERIFY2(loaded.ok && loaded.stamp, qPrintable(loaded.error));
+    QCOMPARE(loaded.stamp->length, characterBytes(kind).size());
+    QVERIFY(changeOnDisk(change, location));
+    const QByteArray changed = readWhole(location.path);
+
+    quenfar::FileAccess file;
+    const SaveResult asked =
+        quenfar::saveCharacter(location, validSheet(), English, file, loaded.stamp);
+    if (message.isEmpty()) {
+        QVERIFY2(asked.ok, qPrintable(asked.error));
+        QVERIFY(!asked.changedOnDisk);
+        QVERIFY(asked.stamp == *loaded.stamp);
+        return;
+    }
+    QVERIFY(!asked.ok);
+    QVERIFY(asked.changedOnDisk);
+    QVERIFY2(asked.error.contains(message), qPrintable(asked.error));
+    QVERIFY2(asked.error.contains(QDir::toNativeSeparators(location.path)),
+             qPrintable(asked.error));
+    QCOMPARE(readWhole(location.path), changed);
+    QCOMPARE(asked.stamp.length, changed.size());
+
+    const SaveResult confirmed =
+        quenfar::saveCharacter(location, validSheet(), English, file, asked.stamp);
+    QVERIFY2(confirmed.ok, qPrintable(confirmed.error));
+    QVERIFY(confirmed.stamp == asked.stamp);
+    const LoadResult reloaded = quenfar::loadCharacter(location);
+    QCOMPARE(quenfar::sheetFromLoad(reloaded).Gold, validSheet().Gold);
+    QVERIFY(reloaded.stamp == confirmed.stamp);
+}
+
+// A file renamed over the path after the save looked at the path but before it opened it is found
+// all the same: the file compared is the file opened, the one the save would write.
+void TestFileFaults::fileReplacedJustBeforeTheOpenIsFoundOnTheOpenedFile()
+{
+    class ReplacedBeforeOpen : public quenfar::FileAccess {
+    public:
+        bool open(const QString &path, Mode mode) override
+        {
+            const QByteArray replacing = QFile::encodeName(path + QStringLiteral(".other"));
+            return writeWhole(path + QStringLiteral(".other"), characterBytes(GameKind::QF3)) &&
+                   ::rename(replacing.constData(), QFile::encodeName(path).constData()) == 0 &&
+                   FileAccess::open(path, mode);
+        }
+    };
+
+    const CharacterLocation location = locationOf(GameKind::QF3, pathOf("THIEVES.replaced"));
+    QVERIFY(writeWhole(location.path, characterBytes(GameKind::QF3)));
+    const LoadResult loaded = quenfar::loadCharacter(location);
+    QVERIFY(loaded.stamp);
+    ReplacedBeforeOpen file;
+    const SaveResult saved =
+        quenfar::saveCharacter(location, validSheet(), English, file, loaded.stamp);
+    QVERIFY(!saved.ok);
+    QVERIFY2(saved.changedOnDisk, qPrintable(saved.error));
+    QCOMPARE(readWhole(location.path), characterBytes(GameKind::QF3));
 }
 
 // As a user who may not read a file, its load, save and listing fail with the system's reason and
