@@ -247,8 +247,9 @@ void TestSaveSignals::unguardedSavesForComparison()
     const KillTally tally =
         killWhileSaving(scratch.filePath(QStringLiteral("THIEVES.INF")), Kills, false, problem);
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
-    qInfo("unguarded, %d kills: %d torn records, %d changed the record", tally.kills, tally.torn,
-          tally.changes);
+    qInfo("unguarded, %d kills: %d torn records, %d ended other than by SIGTERM, %d changed the "
+          "record",
+          tally.kills, tally.torn, tally.endedOtherwise, tally.changes);
 }
 
 QTEST_GUILESS_MAIN(TestSaveSignals)
