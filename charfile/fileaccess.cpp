@@ -212,13 +212,13 @@ bool FileAccess::failWithSystemReason()
 bool FileAccess::open(const QString &path, Mode mode)
 {
     closeHandle();
+    // A name the file system's encoding (UTF-8) cannot hold, or one cut short by a zero character,
+    // would open some other file.
+    if (!path.isValidUtf16())
+        return fail(systemReason(EILSEQ));
     const QByteArray name = QFile::encodeName(path);
-    // A name the file system's encoding cannot hold, or one cut short by a zero character, would
-    // open some other file.
     if (name.contains('\0'))
         return fail(systemReason(EINVAL));
-    if (QFile::decodeName(name) != path)
-        return fail(systemReason(EILSEQ));
 
     // Looked at before it is opened: opening a device can do something of its own (rewind a tape,
     // hang up a line).
