@@ -32,14 +32,17 @@ int main(int argc, char *argv[])
     const quenfar::CharacterLocation location{quenfar::GameKind::QF3,
                                               QString::fromLocal8Bit(argv[1]), std::atoi(argv[2])};
     const quenfar::CharacterSheet sheets[] = {savingsheets::first(), savingsheets::second()};
-    std::puts("ready");
-    std::fflush(stdout);
     for (unsigned turn = 0;; ++turn) {
         const quenfar::SaveResult saved =
             quenfar::saveCharacter(location, sheets[turn % 2], QLocale::c());
         if (!saved.ok) {
             std::fprintf(stderr, "save failed: %s\n", qPrintable(saved.error));
             return 1;
+        }
+        // Once one save has gone through, the next is always under way or about to be.
+        if (turn == 0) {
+            std::puts("saving");
+            std::fflush(stdout);
         }
     }
 }

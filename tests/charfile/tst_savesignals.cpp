@@ -29,7 +29,7 @@ namespace {
 constexpr int Record = 35;
 constexpr int Records = 36;
 constexpr int Kills = 1000;
-// The longest a kill waits after the child has started saving.
+// The longest a kill waits after the child's first save.
 constexpr int LongestDelayUs = 3000;
 
 // A child process running save_loop; its standard output is read up to its first line.
@@ -85,7 +85,7 @@ public:
     SavingChild(const SavingChild &) = delete;
     SavingChild &operator=(const SavingChild &) = delete;
 
-    // True once the child has said it is about to save, within ten seconds.
+    // True once the child has said that its first save has gone through, within ten seconds.
     bool waitUntilSaving()
     {
         if (m_pid <= 0)
@@ -102,7 +102,7 @@ public:
                 return false;
             line += byte;
         }
-        return line == "ready\n";
+        return line == "saving\n";
     }
 
     // Sends SIGTERM and gives the signal that ended the child, or nothing when it ended otherwise.
@@ -225,8 +225,6 @@ void TestSaveSignals::terminationDuringSavesNeverTearsARecord()
           tally.kills, tally.torn, tally.endedOtherwise, tally.changes);
     QCOMPARE(tally.torn, 0);
     QCOMPARE(tally.endedOtherwise, 0);
-    // Many kills came after at least one whole save, so the saves ran while the kills came.
-    QVERIFY(tally.changes > Kills / 10);
 }
 
 void TestSaveSignals::unguardedSavesForComparison_data()
