@@ -35,7 +35,8 @@ constexpr int LongestDelayUs = 3000;
 // A child process running save_loop; its standard output is read up to its first line.
 class SavingChild {
 public:
-    SavingChild(const QString &roster, bool guarded)
+    // `ignored`, when not 0, is a signal the child starts with set to be ignored, as under nohup.
+    SavingChild(const QString &roster, bool guarded, int ignored = 0)
     {
         int pipeEnds[2];
         if (::pipe(pipeEnds) != 0)
@@ -44,15 +45,23 @@ public:
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
         posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
-        // The child starts with no signal blocked and each at its default, whatever the test has.
+        // The child starts with no signal blocked and each at its default, whatever the test has,
+        // but for the one to be ignored, which it inherits ignored from here.
         posix_spawnattr_t attributes;
         posix_spawnattr_init(&attributes);
         sigset_t none;
         sigemptyset(&none);
         sigset_t terminating;
         sigemptyset(&terminating);
-        for (int signal : {SIGTERM, SIGINT, SIGHUP})
-            sigaddset(&terminating, signal);
+        for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+            if (signal != ignored)
+                sigaddset(&terminating, signal);
+        }
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        struct sigaction before {};
+        if (ignored != 0)
+            sigaction(ignored, &ignore, &before);
         posix_spawnattr_setsigmask(&attributes, &none);
         posix_spawnattr_setsigdefault(&attributes, &terminating);
         posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
@@ -67,6 +76,8 @@ public:
         if (posix_spawn(&m_pid, program.constData(), &actions, &attributes, arguments, environ) !=
             0)
             m_pid = -1;
+        if (ignored != 0)
+            sigaction(ignored, &before, nullptr);
         posix_spawn_file_actions_destroy(&actions);
         posix_spawnattr_destroy(&attributes);
         ::close(pipeEnds[1]);
@@ -105,10 +116,19 @@ public:
         return line == "saving\n";
     }
 
-    // Sends SIGTERM and gives the signal that ended the child, or nothing when it ended otherwise.
-    std::optional<int> terminate()
+    // True when the child is still running a while after the signal was sent.
+    bool outlives(int signal)
     {
-        ::kill(m_pid, SIGTERM);
+        ::kill(m_pid, signal);
+        ::usleep(200000);
+        return ::waitpid(m_pid, nullptr, WNOHANG) == 0;
+    }
+
+    // Sends the signal and gives the signal that ended the child, or nothing when it ended
+    // otherwise.
+    std::optional<int> terminate(int signal = SIGTERM)
+    {
+        ::kill(m_pid, signal);
         int status = 0;
         while (::waitpid(m_pid, &status, 0) < 0 && errno == EINTR) {
         }
@@ -202,6 +222,8 @@ private slots:
     void terminationDuringSavesNeverTearsARecord();
     void unguardedSavesForComparison_data();
     void unguardedSavesForComparison();
+    void eachSignalEndsTheProgramByItsOwnDefaultAction_data();
+    void eachSignalEndsTheProgramByItsOwnDefaultAction();
 };
 
 void TestSaveSignals::terminationDuringSavesNeverTearsARecord_data()
@@ -248,6 +270,37 @@ void TestSaveSignals::unguardedSavesForComparison()
     qInfo("unguarded, %d kills: %d torn records, %d ended other than by SIGTERM, %d changed the "
           "record",
           tally.kills, tally.torn, tally.endedOtherwise, tally.changes);
+}
+
+void TestSaveSignals::eachSignalEndsTheProgramByItsOwnDefaultAction_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::addColumn<int>("ignored");
+    QTest::newRow("SIGTERM") << int(SIGTERM) << 0;
+    QTest::newRow("SIGINT") << int(SIGINT) << 0;
+    QTest::newRow("SIGHUP") << int(SIGHUP) << 0;
+    QTest::newRow("SIGHUP, started ignoring it") << int(SIGHUP) << int(SIGHUP);
+}
+
+// Each termination signal ends a saving program as it would without the deferral: by that signal,
+// its default action. One the program was started ignoring (as under nohup) stays ignored.
+void TestSaveSignals::eachSignalEndsTheProgramByItsOwnDefaultAction()
+{
+    QFETCH(int, signal);
+    QFETCH(int, ignored);
+    QTemporaryDir scratch;
+    QVERIFY(scratch.isValid());
+    const QString path = scratch.filePath(QStringLiteral("THIEVES.INF"));
+    QVERIFY(fixture::writeWhole(path, QByteArray(Records * fixture::RecordSize, 'r')));
+
+    SavingChild child(path, true, ignored);
+    QVERIFY(child.waitUntilSaving());
+    if (ignored != 0) {
+        QVERIFY(child.outlives(ignored));
+        QCOMPARE(child.terminate(), std::optional<int>(SIGTERM));
+    } else {
+        QCOMPARE(child.terminate(signal), std::optional<int>(signal));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestSaveSignals)
