@@ -21,7 +21,9 @@ struct NumberRange {
 NumberRange rangeOf(StoredWidth width);
 
 // The one number reader behind the numeric test, the clamp and the save: the whole text, in the
-// given locale (blanks around it, a sign, group separators, a decimal part), as a finite number.
+// given locale (blanks around it, a sign, group separators, a decimal part), as a number. A plain
+// number beyond the range of a double reads as an infinity of its sign, so that it still counts as
+// a number above (or below) every limit; the texts "inf" and "nan" are no number.
 std::optional<double> readNumber(const QString &text, const QLocale &locale);
 
 inline bool isNumeric(const QString &text, const QLocale &locale)

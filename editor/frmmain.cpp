@@ -304,6 +304,7 @@ void frmMain::loadFromFile()
     }
     applyLayoutStep();
     m_loaded = true;
+    m_stamp = result.stamp;
 }
 
 QLineEdit *frmMain::textField(SheetField field) const
@@ -448,7 +449,14 @@ bool frmMain::SaveCharacter()
         return false;
     }
     ValidateNumbers();
-    const SaveResult result = saveCharacter(location(), sheet(), QLocale(), *m_fileAccess);
+    const CharacterSheet tidied = sheet();
+    SaveResult result = saveCharacter(location(), tidied, QLocale(), *m_fileAccess, m_stamp);
+    // Asked again should the file change once more while the question is open.
+    while (result.changedOnDisk) {
+        if (!confirmSaveOverChange(result.error))
+            return false;
+        result = saveCharacter(location(), tidied, QLocale(), *m_fileAccess, result.stamp);
+    }
     if (!result.ok) {
         const QString message =
             result.field
@@ -464,25 +472,38 @@ bool frmMain::SaveCharacter()
         }
         return false;
     }
+    m_stamp = result.stamp;
     blnDirty = false;
     return true;
 }
 
+bool frmMain::confirmSaveOverChange(const QString &change)
+{
+    return QMessageBox::question(window(), ApplicationTitle,
+                                 change + QStringLiteral("\n\nSave this character into it anyway?"),
+                                 QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::No) == QMessageBox::Yes;
+}
+
+bool frmMain::promptToSave()
+{
+    if (!blnDirty)
+        return true;
+    const QMessageBox::StandardButton answer = QMessageBox::question(
+        window(), ApplicationTitle,
+        QStringLiteral("You have made changes to your Quenfar %1 character, %2.  Do you want to "
+                       "save your changes before you close their file?")
+            .arg(intType)
+            .arg(strCharName),
+        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
+    return answer == QMessageBox::No || (answer == QMessageBox::Yes && SaveCharacter());
+}
+
 void frmMain::closeEvent(QCloseEvent *event)
 {
-    if (blnDirty) {
-        const QMessageBox::StandardButton answer = QMessageBox::question(
-            window(), ApplicationTitle,
-            QStringLiteral(
-                "You have made changes to your Quenfar %1 character, %2.  Do you want to "
-                "save your changes before you close their file?")
-                .arg(intType)
-                .arg(strCharName),
-            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
-        if (answer == QMessageBox::Cancel || (answer == QMessageBox::Yes && !SaveCharacter())) {
-            event->ignore();
-            return;
-        }
+    if (!promptToSave()) {
+        event->ignore();
+        return;
     }
     event->accept();
     emit closed();
