@@ -4,6 +4,7 @@
 #include "frmabout.h"
 #include "frmmain.h"
 #include "frmqf3char.h"
+#include "storednothing.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -54,6 +55,7 @@ frmMDIMain::frmMDIMain(QWidget *parent) : QMainWindow(parent)
 
     createMenu();
     resize(1024, 768);
+    qApp->installEventFilter(this);
 }
 
 void frmMDIMain::createMenu()
@@ -124,32 +126,64 @@ frmMain *frmMDIMain::activeEditor() const
     return active ? qobject_cast<frmMain *>(active->widget()) : nullptr;
 }
 
-QFileDialog *frmMDIMain::fileDialog()
+std::unique_ptr<QFileDialog> frmMDIMain::makeFileDialog(qint16 intType)
 {
-    // Made at the first open command rather than at start: making it took longer than the rest of
-    // the start-up.
-    if (!filedlg) {
-        filedlg = new QFileDialog(this, QStringLiteral("Open a Character"), QDir::currentPath());
-        filedlg->setObjectName(QStringLiteral("filedlg"));
-        filedlg->setFileMode(QFileDialog::ExistingFile);
-        filedlg->setAcceptMode(QFileDialog::AcceptOpen);
-        filedlg->setOption(QFileDialog::DontUseNativeDialog);
-    }
-    return filedlg;
+    // Made afresh for each open command and gone after it: a kept dialog kept the last name in its
+    // name box, ready for the next Enter, and its completion pop-up and focus outlived the command.
+    auto dialog = std::make_unique<QFileDialog>(this, QStringLiteral("Open a Character"),
+                                                QDir::currentPath());
+    dialog->setObjectName(QStringLiteral("filedlg"));
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setNameFilter(filterOf(intType));
+    return dialog;
 }
 
 void frmMDIMain::OpenChar(qint16 intType)
 {
     m_request.gstrFile.clear();
-    QFileDialog *dialog = fileDialog();
-    dialog->selectFile(QString());
-    dialog->setNameFilter(filterOf(intType));
-    const bool chosen = dialog->exec() == QDialog::Accepted;
-    m_request.gstrFile = chosen ? dialog->selectedFiles().value(0) : QString();
+    QString chosen;
+    {
+        const FileDialogStateKeeper keepStoredState;
+        const std::unique_ptr<QFileDialog> filedlg = makeFileDialog(intType);
+        if (filedlg->exec() == QDialog::Accepted)
+            chosen = filedlg->selectedFiles().value(0);
+    }
     m_request.gintType = intType;
-    if (m_request.gstrFile.isEmpty())
+    if (chosen.isEmpty() || !confirmGame(intType, chosen))
         return;
-    openCharacterFile(intType, m_request.gstrFile);
+    m_request.gstrFile = chosen;
+    openCharacterFile(intType, chosen);
+}
+
+bool frmMDIMain::confirmGame(qint16 intType, const QString &path)
+{
+    // The dialog lists only the game's files, but a name typed into it can be any file.
+    if (gameOfFile(path) == intType)
+        return true;
+    const QMessageBox::StandardButton answer = QMessageBox::question(
+        this, QStringLiteral("Quenfar Editor"),
+        QStringLiteral("The file \u201C%1\u201D does not look like a Quenfar %2 character file.  "
+                       "Do you want to open it as one anyway?")
+            .arg(QDir::toNativeSeparators(path))
+            .arg(intType),
+        QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    return answer == QMessageBox::Yes;
+}
+
+bool frmMDIMain::eventFilter(QObject *watched, QEvent *event)
+{
+    // A dialog of this window that closes leaves the keyboard to the window system, which may hand
+    // it to no window at all. The player goes on typing where the work was, with the window active
+    // again and its focus as it was, unless another dialog has come up meanwhile.
+    if (event->type() == QEvent::Hide) {
+        const auto *dialog = qobject_cast<QDialog *>(watched);
+        if (dialog && dialog->isModal() && dialog->parentWidget() &&
+            dialog->parentWidget()->window() == this && !QApplication::activeModalWidget())
+            activateWindow();
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void frmMDIMain::openCharacterFile(qint16 intType, const QString &path)
@@ -179,7 +213,10 @@ void frmMDIMain::openCharacterFile(qint16 intType, const QString &path)
     connect(editor, &frmMain::closed, this, &frmMDIMain::editorClosed);
     editor->Load();
     frame->show();
+    // The new window takes the keyboard at once: the first key typed goes into the name.
+    activateWindow();
     m_mdiArea->setActiveSubWindow(frame);
+    editor->focusNameField();
     ++intOpenFiles;
     mnuSave->setEnabled(true);
     mnuClose->setEnabled(true);

@@ -100,6 +100,11 @@ QSize frmMain::sizeHint() const
     return DesignSize;
 }
 
+void frmMain::focusNameField()
+{
+    txtName->setFocus(Qt::ActiveWindowFocusReason);
+}
+
 void frmMain::setFileAccess(std::unique_ptr<FileAccess> access)
 {
     m_fileAccess = std::move(access);
