@@ -28,6 +28,9 @@ public:
     BusyPointer &operator=(const BusyPointer &) = delete;
 };
 
+// About how many characters of a path a window entry of the Character menu shows.
+constexpr int WindowEntryChars = 60;
+
 QString filterOf(qint16 intType)
 {
     switch (intType) {
@@ -95,6 +98,7 @@ void frmMDIMain::createMenu()
     mnuWindowList = mnuCharacter->addSeparator();
     mnuWindowList->setObjectName(QStringLiteral("mnuLine4"));
     mnuWindowList->setVisible(false);
+    mnuCharacter->setToolTipsVisible(true);
     connect(mnuCharacter, &QMenu::aboutToShow, this, &frmMDIMain::updateWindowList);
 }
 
@@ -106,11 +110,20 @@ void frmMDIMain::updateWindowList()
 
     const QList<QMdiSubWindow *> windows = m_mdiArea->subWindowList();
     mnuWindowList->setVisible(!windows.isEmpty());
+    // The entries carry no access key: any letter or digit of theirs would sooner or later be one
+    // of the commands' own (1, 2, 3, S, C, A, E), and Alt+C and that key must always run the
+    // command. A long path loses its middle, so the file's name stays in sight; the entry's tip
+    // shows it whole.
+    const QFontMetrics metrics(mnuCharacter->font());
+    const int widest = metrics.averageCharWidth() * WindowEntryChars;
     int number = 1;
     for (QMdiSubWindow *window : windows) {
-        const QString caption = number < 10 ? QStringLiteral("&%1 %2") : QStringLiteral("%1 %2");
-        QAction *action = mnuCharacter->addAction(caption.arg(number).arg(window->windowTitle()));
+        const QString path = window->windowTitle();
+        const QString shown = metrics.elidedText(path, Qt::ElideMiddle, widest);
+        QAction *action = mnuCharacter->addAction(QStringLiteral("%1 %2").arg(number).arg(
+            QString(shown).replace(QLatin1Char('&'), QStringLiteral("&&"))));
         action->setObjectName(QStringLiteral("mnuWindow%1").arg(number));
+        action->setToolTip(path);
         action->setCheckable(true);
         action->setChecked(window == m_mdiArea->currentSubWindow());
         connect(action, &QAction::triggered, m_mdiArea,

@@ -64,6 +64,7 @@ private:
     void loadFromFile();
     void applyLoadStep(const quenfar::LoadStep &step);
     void applyLayoutStep();
+    void lockFields();
     void ValidateNumbers();
     quenfar::CharacterSheet sheet() const;
     QLineEdit *textField(quenfar::SheetField field) const;
