@@ -7,6 +7,7 @@
 
 #include <QDirIterator>
 #include <QListView>
+#include <QSettings>
 
 #include <memory>
 
@@ -45,6 +46,8 @@ private slots:
 
     void sessionWritesNothingUnderHome();
     void dialogReadsNoStoredState();
+    void dialogStateIsPutBackWhereSettingsCanBeWritten_data();
+    void dialogStateIsPutBackWhereSettingsCanBeWritten();
 
 private:
     MainWindowSession m_session;
@@ -119,6 +122,55 @@ void TestStoresNothing::dialogReadsNoStoredState()
     QVERIFY2(!history.contains(QStringLiteral("/elsewhere")), qPrintable(history.join(", ")));
     QCOMPARE(readFile(stored), settings);
     QFile::remove(stored);
+}
+
+void TestStoresNothing::dialogStateIsPutBackWhereSettingsCanBeWritten_data()
+{
+    QTest::addColumn<QVariantMap>("before");
+
+    QTest::newRow("nothing stored") << QVariantMap();
+    QTest::newRow("another program's state")
+        << QVariantMap{{"viewMode", "List"},
+                       {"history", QStringList{"file:///elsewhere"}},
+                       {"lastVisited", "file:///elsewhere"},
+                       {"sidebarWidth", 90}};
+}
+
+// Where the user's settings cannot be pointed away (the registry on Windows; tried here on a
+// settings folder that takes writes), an open command leaves the dialog's stored state as it found
+// it.
+void TestStoresNothing::dialogStateIsPutBackWhereSettingsCanBeWritten()
+{
+    QFETCH(QVariantMap, before);
+
+    QTemporaryDir writable;
+    QVERIFY(writable.isValid());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, writable.path());
+    const auto storedState = [] {
+        QSettings settings(QSettings::UserScope, QStringLiteral("QtProject"));
+        settings.setFallbacksEnabled(false);
+        settings.beginGroup(QStringLiteral("FileDialog"));
+        QVariantMap state;
+        const QStringList keys = settings.allKeys();
+        for (const QString &key : keys)
+            state.insert(key, settings.value(key));
+        return state;
+    };
+    {
+        QSettings settings(QSettings::UserScope, QStringLiteral("QtProject"));
+        settings.beginGroup(QStringLiteral("FileDialog"));
+        for (auto it = before.cbegin(); it != before.cend(); ++it)
+            settings.setValue(it.key(), it.value());
+    }
+
+    const QVariantMap stored = storedState();
+    QCOMPARE(stored.keys(), before.keys());
+
+    const QString path = m_session.write("hero.tpw", quenfar1File(quenfar1Sample()));
+    QVERIFY(openCharacter(m_session.mainWindow(), 1, path));
+    const QVariantMap after = storedState();
+    storeNoQtSettings();
+    QCOMPARE(after, stored);
 }
 
 int main(int argc, char *argv[])
