@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "frmmdimain.h"
 #include "terminationguard.h"
+#include "storednothing.h"
 
 #include <QApplication>
 
@@ -9,6 +10,7 @@ int main(int argc, char *argv[])
     // Before the application starts any thread of its own.
     quenfar::deferTerminationDuringSaves();
     QApplication app(argc, argv);
+    storeNoQtSettings();
     QApplication::setApplicationName(QStringLiteral("Quenfar Character Editor"));
     QApplication::setApplicationVersion(QStringLiteral(QUENFAR_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.quenfar.CharacterEditor"));
