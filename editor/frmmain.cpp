@@ -2,12 +2,11 @@
 #include "frmmain.h"
 
 #include "fitfont.h"
+#include "itemselector.h"
 #include "numberrules.h"
 
-#include <QAbstractItemView>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QCompleter>
 #include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
@@ -15,7 +14,6 @@
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QStringListModel>
-#include <QStyle>
 
 using namespace quenfar;
 
@@ -50,31 +48,6 @@ QLabel *yellowLabel(const QString &text, const QRect &place, Qt::Alignment align
     label->setGeometry(place);
     return label;
 }
-
-// An item selector whose drop-down list opens wide enough to show every name whole. The names are
-// measured when the list first opens: measuring them for every selector while the window loads
-// took longer than making the window.
-class ItemSelector : public QComboBox {
-public:
-    using QComboBox::QComboBox;
-
-    void showPopup() override
-    {
-        if (!m_listWidthSet) {
-            m_listWidthSet = true;
-            int widestName = 0;
-            const QFontMetrics metrics(font());
-            for (int row = 0; row < count(); ++row)
-                widestName = std::max(widestName, metrics.horizontalAdvance(itemText(row)));
-            view()->setMinimumWidth(widestName +
-                                    2 * style()->pixelMetric(QStyle::PM_ScrollBarExtent));
-        }
-        QComboBox::showPopup();
-    }
-
-private:
-    bool m_listWidthSet = false;
-};
 
 } // namespace
 
@@ -173,24 +146,7 @@ void frmMain::createControls()
         combo->setAccessibleName(itemLabel);
         combo->setGeometry(288, top, 113, 21);
         combo->setModel(m_itemNames);
-        // Editable through a line edit of its own: setEditable() would also build the drop-down
-        // list now, which otherwise waits until the list first opens.
-        combo->setLineEdit(new QLineEdit(combo));
-        combo->setInsertPolicy(QComboBox::NoInsert);
         combo->setMaxVisibleItems(16);
-        // Typing part of a name offers every item that contains it, wherever it stands in the name:
-        // the completer that came with the line edit, set up for that.
-        QCompleter *completer = combo->completer();
-        completer->setCaseSensitivity(Qt::CaseInsensitive);
-        completer->setFilterMode(Qt::MatchContains);
-        completer->setCompletionMode(QCompleter::PopupCompletion);
-        // Text that names no item goes back to the chosen item, so the field always shows its code.
-        connect(combo->lineEdit(), &QLineEdit::editingFinished, combo, [combo] {
-            // currentText() of an editable selector is the typed text; the item's name is wanted.
-            const QString chosen = combo->itemText(combo->currentIndex());
-            if (combo->lineEdit()->text() != chosen)
-                combo->setEditText(chosen);
-        });
         connect(combo, &QComboBox::currentIndexChanged, this,
                 [this, slot](int code) { itemSelected(slot, code); });
         connect(combo, &QComboBox::activated, this,
