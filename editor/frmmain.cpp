@@ -57,7 +57,8 @@ frmMain::frmMain(const OpenRequest &request, QWidget *parent)
       m_fileAccess(std::make_unique<FileAccess>())
 {
     setObjectName(QStringLiteral("frmMain"));
-    setWindowIcon(QIcon(QStringLiteral(":/images/icon-32.png")));
+    // Through the pixmap cache: a QIcon made from the file name reads the file for every window.
+    setWindowIcon(QIcon(QPixmap(QStringLiteral(":/images/icon-32.png"))));
     setAutoFillBackground(true);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, Qt::black);
@@ -137,6 +138,8 @@ void frmMain::createControls()
     fitFontToLabels(this);
 
     m_itemNames = new QStringListModel(this);
+    // Selectors a game lacks keep the empty list a selector comes with.
+    const int filled = intType == gameNumber(GameKind::QF3) ? CharacterSheet::SlotCount : 8;
     for (int slot = 1; slot <= CharacterSheet::SlotCount; ++slot) {
         const int index = slot - 1;
         const int top = rowTop(slot);
@@ -145,7 +148,8 @@ void frmMain::createControls()
         combo->setObjectName(QStringLiteral("cboItem%1").arg(slot));
         combo->setAccessibleName(itemLabel);
         combo->setGeometry(288, top, 113, 21);
-        combo->setModel(m_itemNames);
+        if (slot <= filled)
+            combo->setModel(m_itemNames);
         combo->setMaxVisibleItems(16);
         connect(combo, &QComboBox::currentIndexChanged, this,
                 [this, slot](int code) { itemSelected(slot, code); });
@@ -207,13 +211,9 @@ void frmMain::SetupForm()
 void frmMain::LoadItems()
 {
     m_itemNames->setStringList(strItems.names());
-    const int filled = intType == gameNumber(GameKind::QF3) ? CharacterSheet::SlotCount : 8;
-    for (int index = 0; index < CharacterSheet::SlotCount; ++index) {
-        // Selectors a game lacks stay empty; the others start with nothing chosen.
-        if (index >= filled)
-            cboItem[index]->setModel(new QStringListModel(cboItem[index]));
-        cboItem[index]->setCurrentIndex(-1);
-    }
+    // The load chooses the items.
+    for (QComboBox *combo : cboItem)
+        combo->setCurrentIndex(-1);
 }
 
 void frmMain::LoadQF1Character()
