@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Builds the benchmarks in a Release tree of their own (build-bench/), runs them with repetitions
-# and prints the medians of each action beside its lower bound, with their ratios and targets.
+# Builds the benchmarks in a Release tree of their own (the bench preset, in build-bench/), runs
+# them with repetitions and prints the medians of each action beside its lower bound, with their
+# ratios and targets.
 # Not a test: timings depend on the machine and its load. Usage: scripts/bench.sh [REPETITIONS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -10,9 +11,8 @@ ensure_packages "${BUILD_PACKAGES[@]}" libbenchmark-dev
 
 repetitions="${1:-7}"
 build=build-bench
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUENFAR_BUILD_BENCH=ON \
-    -DBUILD_TESTING=OFF >/dev/null
-cmake --build "$build" --parallel --target quenfar-bench bench-report
+cmake --preset bench >/dev/null
+cmake --build --preset bench --parallel
 
 export QT_QPA_PLATFORM=offscreen
 results="$build/bench/results.json"
