@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "frmmdimain.h"
+#include "app/frmmdimain.h"
 
-#include "frmabout.h"
-#include "frmmain.h"
-#include "frmqf3char.h"
-#include "storednothing.h"
+#include "app/storednothing.h"
+#include "editor/frmabout.h"
+#include "editor/frmmain.h"
+#include "editor/frmqf3char.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "frmmdimain.h"
-#include "storednothing.h"
-#include "terminationguard.h"
+#include "app/frmmdimain.h"
+#include "app/storednothing.h"
+#include "charfile/terminationguard.h"
 
 #include <QApplication>
 

@@ -3,7 +3,7 @@
 // does nothing else. It reports when the window is first on screen and its resident size, then
 // ends. Given "--menu-and-icon", the window also gets a menu bar with one menu of ten items and the
 // editor's window icon: what any program with a captioned menu and an icon pays on top.
-#include "firstshow.h"
+#include "bench/firstshow.h"
 
 #include <QApplication>
 #include <QIcon>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "benchfixtures.h"
+#include "bench/benchfixtures.h"
 
-#include "gamelayout.h"
+#include "charfile/gamelayout.h"
 
 #include <QFile>
 #include <QTextStream>

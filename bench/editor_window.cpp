@@ -3,9 +3,9 @@
 // screen. Given "--open ROSTER COUNT", it then opens COUNT records of the roster, one editor window
 // each, through the main window's own open command with the roster picker answered, and reports
 // its resident size with them open. Then it ends.
-#include "firstshow.h"
+#include "bench/firstshow.h"
 
-#include "frmmdimain.h"
+#include "app/frmmdimain.h"
 
 #include <QApplication>
 #include <QListWidget>

@@ -6,14 +6,14 @@
 // the C locale, the roster's names made into strings the cheapest way, bare selectors that are
 // editable, and a bare program with a menu and an icon. bench-report turns the output into the
 // table.
-#include "benchfixtures.h"
-#include "childprocess.h"
+#include "bench/benchfixtures.h"
+#include "bench/childprocess.h"
 
-#include "characterfile.h"
-#include "frmmain.h"
-#include "gamelayout.h"
-#include "itemcatalogue.h"
-#include "roster.h"
+#include "charfile/characterfile.h"
+#include "charfile/gamelayout.h"
+#include "charfile/roster.h"
+#include "editor/frmmain.h"
+#include "items/itemcatalogue.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "characterfile.h"
+#include "charfile/characterfile.h"
 
-#include "ansicodepage.h"
-#include "gamelayout.h"
-#include "numberrules.h"
-#include "terminationguard.h"
+#include "charfile/ansicodepage.h"
+#include "charfile/gamelayout.h"
+#include "charfile/numberrules.h"
+#include "charfile/terminationguard.h"
 
 #include <QDir>
 #include <QtEndian>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "charactersheet.h"
+#include "charfile/charactersheet.h"
 
 #include <iterator>
 

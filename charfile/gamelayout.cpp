@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "gamelayout.h"
+#include "charfile/gamelayout.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "charactersheet.h"
-#include "gamekind.h"
+#include "charfile/charactersheet.h"
+#include "charfile/gamekind.h"
 
 #include <QList>
 

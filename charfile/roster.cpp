@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "roster.h"
+#include "charfile/roster.h"
 
-#include "ansicodepage.h"
-#include "gamelayout.h"
+#include "charfile/ansicodepage.h"
+#include "charfile/gamelayout.h"
 
 #include <QLocale>
 

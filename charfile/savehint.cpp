@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "savehint.h"
+#include "charfile/savehint.h"
 
-#include "ansicodepage.h"
-#include "numberrules.h"
+#include "charfile/ansicodepage.h"
+#include "charfile/numberrules.h"
 
 #include <algorithm>
 

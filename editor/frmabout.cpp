@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "frmabout.h"
+#include "editor/frmabout.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "frmmain.h"
+#include "editor/frmmain.h"
 
-#include "fieldhint.h"
-#include "fitfont.h"
-#include "itemselector.h"
-#include "numberrules.h"
-#include "savehint.h"
+#include "charfile/numberrules.h"
+#include "charfile/savehint.h"
+#include "editor/fieldhint.h"
+#include "editor/fitfont.h"
+#include "editor/itemselector.h"
 
 #include <QCloseEvent>
 #include <QComboBox>

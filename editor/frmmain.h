@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "openrequest.h"
+#include "editor/openrequest.h"
 
-#include "characterfile.h"
-#include "fileaccess.h"
-#include "itemcatalogue.h"
+#include "charfile/characterfile.h"
+#include "charfile/fileaccess.h"
+#include "items/itemcatalogue.h"
 
 #include <QWidget>
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "frmqf3char.h"
+#include "editor/frmqf3char.h"
 
-#include "fitfont.h"
-#include "roster.h"
+#include "charfile/roster.h"
+#include "editor/fitfont.h"
 
 #include <QKeyEvent>
 #include <QLabel>
