@@ -4,7 +4,7 @@
 #include "charfile/ansicodepage.h"
 #include "charfile/gamelayout.h"
 #include "charfile/numberrules.h"
-#include "fuzz/memoryfileaccess.h"
+#include "tests/support/memoryfileaccess.h"
 
 #include <cstdarg>
 #include <cstdio>

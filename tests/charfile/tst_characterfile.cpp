@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "charfile/characterfile.h"
 #include "charfile/numberrules.h"
-#include "tests/charfile/charfixtures.h"
+#include "tests/support/memoryfileaccess.h"
+#include "tests/support/testlayout.h"
+#include "tests/support/validsheet.h"
 
 #include <QFileInfo>
 #include <QLocale>
@@ -9,7 +11,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <cstring>
 #include <memory>
 
 using fixture::English;
@@ -17,6 +18,8 @@ using fixture::gameName;
 using fixture::German;
 using fixture::Layout;
 using fixture::Place;
+using fixture::placeOf;
+using fixture::validSheet;
 using fixture::Width;
 using quenfar::CharacterLocation;
 using quenfar::CharacterSheet;
@@ -36,12 +39,6 @@ constexpr quint32 PropertySeed = 0x51E4F0A2;
 CharacterLocation locationOf(GameKind kind, const QString &path, int record = 1)
 {
     return {kind, path, kind == GameKind::QF3 ? record : 0};
-}
-
-qint64 startOf(const CharacterLocation &location)
-{
-    return location.kind == GameKind::QF3 ? qint64(location.recordNumber - 1) * fixture::RecordSize
-                                          : 0;
 }
 
 // The steps a load of these bytes must give, worked out from the layout written in the test: every
@@ -126,31 +123,6 @@ QByteArray normalisedBySave(const Layout &layout, QByteArray file, qint64 start)
     return file;
 }
 
-// A sheet that meets every save limit of every game.
-CharacterSheet validSheet()
-{
-    CharacterSheet sheet;
-    sheet.Name = QStringLiteral("Hero");
-    sheet.Experience = QStringLiteral("1000");
-    sheet.Gold = QStringLiteral("250");
-    sheet.HitPointsMax = QStringLiteral("30");
-    sheet.HitPointsCurrent = QStringLiteral("25");
-    sheet.SpellPointsMax = QStringLiteral("12");
-    sheet.SpellPointsCurrent = QStringLiteral("10");
-    sheet.Item.fill(1);
-    sheet.ItemExtra.fill(QStringLiteral("2"));
-    return sheet;
-}
-
-Place placeOf(const Layout &layout, SheetField field)
-{
-    for (const Place &place : layout.loadOrder) {
-        if (place.field == field)
-            return place;
-    }
-    return {field, -1, Width::Name};
-}
-
 // A file whose fields all hold zero, with a short name, as long as the game's data or one record.
 QByteArray plainCharacter(const Layout &layout)
 {
@@ -188,43 +160,9 @@ qint64 randomIn(qint64 lowest, qint64 highest, QRandomGenerator &random)
     return random.bounded(lowest, highest + 1);
 }
 
-// A character file held in memory, so that the property test can run many cases quickly. It acts
-// as a file opened for reading and writing: a read past the end fails, a write past the end
-// lengthens it.
-class MemoryFileAccess : public quenfar::FileAccess {
-public:
-    QByteArray bytes;
-
-    bool open(const QString &, Mode) override { return true; }
-    bool identify(quenfar::FileIdentity &identity) override
-    {
-        identity = {1, 1};
-        return true;
-    }
-    qint64 size() override { return bytes.size(); }
-    bool readAt(qint64 offset, char *data, qint64 length) override
-    {
-        if (offset < 0 || length < 0 || offset + length > bytes.size())
-            return fail(QStringLiteral("read past the end"));
-        std::memcpy(data, bytes.constData() + offset, length);
-        return true;
-    }
-    bool writeAt(qint64 offset, const char *data, qint64 length) override
-    {
-        if (offset < 0 || length < 0)
-            return fail(QStringLiteral("bad write"));
-        if (offset + length > bytes.size())
-            bytes.resize(offset + length, '\0');
-        std::memcpy(bytes.data() + offset, data, length);
-        return true;
-    }
-    bool sync() override { return true; }
-    bool close() override { return true; }
-};
-
 // One case of the property test: random file, random valid edits of every field, one save. Empty
 // when every byte is where it should be, otherwise what went wrong.
-QString randomEditCase(MemoryFileAccess &file, quint32 seed)
+QString randomEditCase(QByteArray &bytes, quint32 seed)
 {
     QRandomGenerator random(seed);
     static const Layout layouts[] = {fixture::quenfar1(), fixture::quenfar2(), fixture::quenfar3()};
@@ -232,12 +170,12 @@ QString randomEditCase(MemoryFileAccess &file, quint32 seed)
     const Layout &layout = layouts[quenfar::gameNumber(kind) - 1];
     const int record = kind == GameKind::QF3 ? random.bounded(1, 5) : 0;
     const CharacterLocation location = locationOf(kind, QStringLiteral("random"), record);
-    const qint64 start = startOf(location);
+    const qint64 start = fixture::startOf(location.kind, location.recordNumber);
 
     QByteArray original(start + layout.end + random.bounded(0, 300), '\0');
     for (char &byte : original)
         byte = char(random.generate());
-    file.bytes = original;
+    bytes = original;
 
     // Fields the game lacks hold what no save could store, so touching them shows.
     CharacterSheet sheet;
@@ -279,10 +217,11 @@ QString randomEditCase(MemoryFileAccess &file, quint32 seed)
     for (int zeroed : layout.zeroedBytes)
         expected[start + zeroed] = '\0';
 
+    MemoryFileAccess file(bytes);
     const SaveResult saved = quenfar::saveCharacter(location, sheet, English, file);
     if (!saved.ok)
         return QStringLiteral("%1 save refused: %2").arg(gameName(kind), saved.error);
-    const QString mismatch = byteMismatch(file.bytes, expected);
+    const QString mismatch = byteMismatch(bytes, expected);
     if (!mismatch.isEmpty())
         return QStringLiteral("%1 record %2: %3").arg(gameName(kind)).arg(record).arg(mismatch);
     return {};
@@ -345,7 +284,7 @@ void TestCharacterFile::loadReadsEveryFieldFromItsOwnBytesInOrder()
 
     const Layout layout = fixture::layoutFor(kind);
     const CharacterLocation location = locationOf(kind, pathOf("char"), record);
-    const qint64 start = startOf(location);
+    const qint64 start = fixture::startOf(location.kind, location.recordNumber);
     QByteArray file = QByteArray(start, '\0') + fixture::distinctBytes(layout.end);
     file += QByteArray(20, '\x7F');
     QVERIFY(fixture::writeWhole(location.path, file));
@@ -469,8 +408,9 @@ void TestCharacterFile::saveWithoutEditsChangesOnlyWhatItNormalises()
     const SaveResult saved = quenfar::saveCharacter(location, sheet, English);
     QVERIFY2(saved.ok, qPrintable(saved.error));
 
-    const QString mismatch = byteMismatch(fixture::readWhole(location.path),
-                                          normalisedBySave(layout, file, startOf(location)));
+    const QString mismatch = byteMismatch(
+        fixture::readWhole(location.path),
+        normalisedBySave(layout, file, fixture::startOf(location.kind, location.recordNumber)));
     QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
 }
 
@@ -530,10 +470,10 @@ void TestCharacterFile::shortFileFailsAtTheFieldTheOrderReachesAndIsNotWritten()
 // printed with any failure.
 void TestCharacterFile::randomEditsWriteExactlyTheLayout()
 {
-    MemoryFileAccess file;
+    QByteArray bytes;
     for (int index = 0; index < PropertyCases; ++index) {
         const quint32 seed = PropertySeed + quint32(index);
-        const QString problem = randomEditCase(file, seed);
+        const QString problem = randomEditCase(bytes, seed);
         QVERIFY2(problem.isEmpty(),
                  qPrintable(QStringLiteral("case seed %1: %2").arg(seed).arg(problem)));
     }

@@ -2,7 +2,7 @@
 #include "charfile/characterfile.h"
 #include "charfile/numberrules.h"
 #include "charfile/savehint.h"
-#include "tests/charfile/charfixtures.h"
+#include "tests/support/testlayout.h"
 
 #include <QRegularExpression>
 #include <QTemporaryDir>
