@@ -304,6 +304,7 @@ void TestCharacterFile::loadReadsEveryFieldFromItsOwnBytesInOrder()
 // edits writes the same bytes back.
 void TestCharacterFile::storedNumbersLoadAsSignedDecimalAndSaveBack_data()
 {
+    QTest::addColumn<GameKind>("kind");
     QTest::addColumn<SheetField>("field");
     QTest::addColumn<QByteArray>("stored");
     QTest::addColumn<QString>("text");
@@ -315,44 +316,56 @@ void TestCharacterFile::storedNumbersLoadAsSignedDecimalAndSaveBack_data()
     const SheetField experience{FieldKind::Experience, 0};
     const SheetField gold{FieldKind::Gold, 0};
     const SheetField uses1{FieldKind::ItemExtra, 1};
-    QTest::newRow("int16 FF FF") << hpMax << QByteArray("\xFF\xFF") << "-1";
-    QTest::newRow("int16 00 80") << hpCurrent << QByteArray("\x00\x80", 2) << "-32768";
-    QTest::newRow("int16 FF 7F") << spCurrent << QByteArray("\xFF\x7F") << "32767";
-    QTest::newRow("int16 FB FF") << spMax << QByteArray("\xFB\xFF") << "-5";
-    QTest::newRow("int32 FF FF FF FF") << experience << QByteArray("\xFF\xFF\xFF\xFF") << "-1";
-    QTest::newRow("int32 00 00 00 80")
-        << gold << QByteArray("\x00\x00\x00\x80", 4) << "-2147483648";
-    QTest::newRow("int32 FF FF FF 7F") << gold << QByteArray("\xFF\xFF\xFF\x7F") << "2147483647";
-    QTest::newRow("int32 E8 03 00 00") << experience << QByteArray("\xE8\x03\x00\x00", 4) << "1000";
-    QTest::newRow("uses FF") << uses1 << QByteArray("\xFF") << "255";
+    struct Row {
+        const char *name;
+        SheetField field;
+        QByteArray stored;
+        const char *text;
+    };
+    const Row rows[] = {
+        {"int16 FF FF", hpMax, QByteArray("\xFF\xFF"), "-1"},
+        {"int16 00 80", hpCurrent, QByteArray("\x00\x80", 2), "-32768"},
+        {"int16 FF 7F", spCurrent, QByteArray("\xFF\x7F"), "32767"},
+        {"int16 FB FF", spMax, QByteArray("\xFB\xFF"), "-5"},
+        {"int32 FF FF FF FF", experience, QByteArray("\xFF\xFF\xFF\xFF"), "-1"},
+        {"int32 00 00 00 80", gold, QByteArray("\x00\x00\x00\x80", 4), "-2147483648"},
+        {"int32 FF FF FF 7F", gold, QByteArray("\xFF\xFF\xFF\x7F"), "2147483647"},
+        {"int32 E8 03 00 00", experience, QByteArray("\xE8\x03\x00\x00", 4), "1000"},
+        {"uses FF", uses1, QByteArray("\xFF"), "255"},
+    };
+    // A row for each game that has the field: Quenfar 1 has no uses.
+    for (GameKind kind : fixture::AllGames) {
+        for (const Row &row : rows) {
+            if (placeOf(fixture::layoutFor(kind), row.field).offset >= 0)
+                QTest::addRow("%s %s", qPrintable(gameName(kind)), row.name)
+                    << kind << row.field << row.stored << QString::fromLatin1(row.text);
+        }
+    }
 }
 
 void TestCharacterFile::storedNumbersLoadAsSignedDecimalAndSaveBack()
 {
+    QFETCH(GameKind, kind);
     QFETCH(SheetField, field);
     QFETCH(QByteArray, stored);
     QFETCH(QString, text);
 
-    for (GameKind kind : {GameKind::QF1, GameKind::QF2, GameKind::QF3}) {
-        const Layout layout = fixture::layoutFor(kind);
-        const Place place = placeOf(layout, field);
-        if (place.offset < 0)
-            continue;
-        const CharacterLocation location = locationOf(kind, pathOf(gameName(kind)));
-        QByteArray file = plainCharacter(layout);
-        file.replace(place.offset, stored.size(), stored);
-        QVERIFY(fixture::writeWhole(location.path, file));
+    const Layout layout = fixture::layoutFor(kind);
+    const Place place = placeOf(layout, field);
+    const CharacterLocation location = locationOf(kind, pathOf(gameName(kind)));
+    QByteArray file = plainCharacter(layout);
+    file.replace(place.offset, stored.size(), stored);
+    QVERIFY(fixture::writeWhole(location.path, file));
 
-        const LoadResult loaded = quenfar::loadCharacter(location);
-        QVERIFY2(loaded.ok, qPrintable(loaded.error));
-        CharacterSheet sheet = quenfar::sheetFromLoad(loaded);
-        QCOMPARE(*sheet.text(field), text);
+    const LoadResult loaded = quenfar::loadCharacter(location);
+    QVERIFY2(loaded.ok, qPrintable(loaded.error));
+    CharacterSheet sheet = quenfar::sheetFromLoad(loaded);
+    QCOMPARE(*sheet.text(field), text);
 
-        quenfar::ValidateNumbers(sheet, German);
-        const SaveResult saved = quenfar::saveCharacter(location, sheet, German);
-        QVERIFY2(saved.ok, qPrintable(saved.error));
-        QCOMPARE(fixture::readWhole(location.path), file);
-    }
+    quenfar::ValidateNumbers(sheet, German);
+    const SaveResult saved = quenfar::saveCharacter(location, sheet, German);
+    QVERIFY2(saved.ok, qPrintable(saved.error));
+    QCOMPARE(fixture::readWhole(location.path), file);
 }
 
 // A load and a save without edits leave every byte as it was, apart from the name area without a
@@ -364,7 +377,7 @@ void TestCharacterFile::saveWithoutEditsChangesOnlyWhatItNormalises_data()
     QTest::addColumn<QByteArray>("file");
 
     QRandomGenerator random(PropertySeed);
-    for (GameKind kind : {GameKind::QF1, GameKind::QF2, GameKind::QF3}) {
+    for (GameKind kind : fixture::AllGames) {
         const Layout layout = fixture::layoutFor(kind);
         const int record = kind == GameKind::QF3 ? 2 : 0;
         const int before = kind == GameKind::QF3 ? fixture::RecordSize : 0;
@@ -421,7 +434,7 @@ void TestCharacterFile::shortFileFailsAtTheFieldTheOrderReachesAndIsNotWritten_d
     QTest::addColumn<GameKind>("kind");
     QTest::addColumn<int>("nameZeroAt");
 
-    for (GameKind kind : {GameKind::QF1, GameKind::QF2, GameKind::QF3}) {
+    for (GameKind kind : fixture::AllGames) {
         QTest::addRow("%s name fills its area", qPrintable(gameName(kind))) << kind << -1;
         QTest::addRow("%s name of three", qPrintable(gameName(kind))) << kind << 3;
     }
@@ -638,7 +651,7 @@ void TestCharacterFile::nameAreaFollowsTheNameRules_data()
 
     const QByteArray nine("ABCDEFGHI\0jklmn", 15);
     const QByteArray full("ABCDEFGHIJKLMNO", 15);
-    for (GameKind kind : {GameKind::QF1, GameKind::QF2, GameKind::QF3}) {
+    for (GameKind kind : fixture::AllGames) {
         const QByteArray game = gameName(kind).toLatin1();
         QTest::addRow("%s nine then three", game.constData())
             << kind << nine << "ABCDEFGHI"

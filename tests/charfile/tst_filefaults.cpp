@@ -78,6 +78,14 @@ CharacterLocation locationOf(GameKind kind, const QString &path)
     return {kind, path, kind == GameKind::QF3 ? 2 : 0};
 }
 
+// What a test makes at a path that names no character file before it tries it.
+enum class PathMade {
+    Vanished,     // a file written and removed again, as one deleted after it was chosen
+    Folder,       // a folder
+    Fifo,         // a named pipe, which an open for reading would wait on
+    SystemDevice, // one of the system's own, such as /dev/null
+};
+
 // How a file changes on disk while a character of it is open in the editor.
 enum class DiskChange {
     RenamedOver,      // another character's file renamed over it, as games and sync tools save
@@ -299,6 +307,7 @@ int fullDiskAttempts(const QString &folder)
 
 Q_DECLARE_METATYPE(FaultyFileAccess::Style)
 Q_DECLARE_METATYPE(DiskChange)
+Q_DECLARE_METATYPE(PathMade)
 
 class TestFileFaults : public QObject {
     Q_OBJECT
@@ -458,32 +467,37 @@ void TestFileFaults::everyFailingCallOfALoadOrListingIsReportedAndReadsNothing()
 void TestFileFaults::pathThatIsNoCharacterFileFailsAtOnceAndStaysAsItWas_data()
 {
     QTest::addColumn<QString>("path");
+    QTest::addColumn<PathMade>("made");
     QTest::addColumn<QString>("message");
 
-    QTest::newRow("vanished") << pathOf("vanished.tpw") << "does not exist";
-    QTest::newRow("folder") << pathOf("folder.tpw") << "folder";
-    QTest::newRow("fifo") << pathOf("fifo.tpw") << "not a regular file";
-    QTest::newRow("/dev/null") << "/dev/null"
-                               << "not a regular file";
-    QTest::newRow("/dev/zero") << "/dev/zero"
-                               << "not a regular file";
+    QTest::newRow("vanished") << pathOf("vanished.tpw") << PathMade::Vanished << "does not exist";
+    QTest::newRow("folder") << pathOf("folder.tpw") << PathMade::Folder << "folder";
+    QTest::newRow("fifo") << pathOf("fifo.tpw") << PathMade::Fifo << "not a regular file";
+    QTest::newRow("/dev/null") << "/dev/null" << PathMade::SystemDevice << "not a regular file";
+    QTest::newRow("/dev/zero") << "/dev/zero" << PathMade::SystemDevice << "not a regular file";
 }
 
 void TestFileFaults::pathThatIsNoCharacterFileFailsAtOnceAndStaysAsItWas()
 {
     QFETCH(QString, path);
+    QFETCH(PathMade, made);
     QFETCH(QString, message);
 
-    const QString row = QString::fromLatin1(QTest::currentDataTag());
-    if (row == QLatin1String("vanished")) {
+    switch (made) {
+    case PathMade::Vanished:
         QVERIFY(writeWhole(path, characterBytes(GameKind::QF1)));
         QVERIFY(QFile::remove(path));
-    } else if (row == QLatin1String("folder")) {
+        break;
+    case PathMade::Folder:
         QVERIFY(QDir().mkpath(path));
-    } else if (row == QLatin1String("fifo")) {
+        break;
+    case PathMade::Fifo:
         QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
-    } else if (!QFileInfo::exists(path)) {
-        QSKIP("This machine has no such device.");
+        break;
+    case PathMade::SystemDevice:
+        if (!QFileInfo::exists(path))
+            QSKIP("This machine has no such device.");
+        break;
     }
     const QFileInfo before(path);
 
@@ -519,7 +533,7 @@ void TestFileFaults::pathThatIsNoCharacterFileFailsAtOnceAndStaysAsItWas()
     QCOMPARE(after.exists(), before.exists());
     QCOMPARE(after.isDir(), before.isDir());
     QCOMPARE(after.isFile(), before.isFile());
-    if (row == QLatin1String("folder"))
+    if (made == PathMade::Folder)
         QVERIFY(QDir(path).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
 }
 
