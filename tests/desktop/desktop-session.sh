@@ -1,0 +1,91 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Runs one command on a desktop of its own: an Xvfb server, the openbox window manager, a private
+# D-Bus session bus and the accessibility bus on it. Every process started here is ended by its
+# id when the command ends, however it ends.
+# Usage: desktop-session.sh COMMAND [ARGUMENT...]
+set -euo pipefail
+
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/quenfar-desktop.XXXXXX")
+started=()
+
+# The processes a started one spawned itself (the accessibility bus daemon and its registry), so
+# that they are ended by their ids too.
+descendants() {
+    local child
+    for child in $(ps -o pid= --ppid "$1" 2>/dev/null); do
+        descendants "$child"
+        echo "$child"
+    done
+}
+
+finish() {
+    local status=$? pid index
+    trap - EXIT INT TERM
+    for ((index = ${#started[@]} - 1; index >= 0; index--)); do
+        pid=${started[index]}
+        for child in $(descendants "$pid"); do
+            kill "$child" 2>/dev/null || true
+        done
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    done
+    rm -rf "$scratch"
+    exit "$status"
+}
+trap finish EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
+# Waits up to 20 seconds for a command to succeed.
+wait_for() {
+    local tries=200
+    until "$@" >/dev/null 2>&1; do
+        ((--tries > 0)) || { echo "desktop-session: timed out waiting for: $*" >&2; return 1; }
+        sleep 0.1
+    done
+}
+
+# The desktop's own programs get a home of their own, apart from the one the tests give the editor.
+export HOME=$scratch/desktop-home XDG_RUNTIME_DIR=$scratch/desktop-runtime
+export XDG_CONFIG_HOME=$HOME/.config XDG_CACHE_HOME=$HOME/.cache XDG_DATA_HOME=$HOME/.local/share
+export XDG_STATE_HOME=$HOME/.local/state
+mkdir -p "$HOME" && mkdir -m 700 "$XDG_RUNTIME_DIR"
+unset DISPLAY WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS AT_SPI_BUS_ADDRESS SESSION_MANAGER
+
+# Xvfb picks a free display number and writes it to the pipe once it accepts clients.
+mkfifo "$scratch/display"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$scratch/display" \
+    >"$scratch/xvfb.log" 2>&1 &
+started+=($!)
+read -r -t 20 display <"$scratch/display" || { cat "$scratch/xvfb.log" >&2; exit 1; }
+export DISPLAY=:$display
+
+# A session bus that starts no service by itself: the accessibility bus is started below, by us.
+cat >"$scratch/session.conf" <<CONF
+<busconfig>
+  <type>session</type>
+  <listen>unix:dir=$scratch</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+CONF
+mkfifo "$scratch/bus"
+dbus-daemon --config-file="$scratch/session.conf" --nofork --print-address=3 3>"$scratch/bus" &
+started+=($!)
+read -r -t 20 DBUS_SESSION_BUS_ADDRESS <"$scratch/bus"
+export DBUS_SESSION_BUS_ADDRESS
+
+/usr/libexec/at-spi-bus-launcher --launch-immediately --a11y=1 >"$scratch/atspi.log" 2>&1 &
+started+=($!)
+wait_for dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress
+
+openbox --sm-disable >"$scratch/openbox.log" 2>&1 &
+started+=($!)
+wait_for sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"'
+
+"$@"
