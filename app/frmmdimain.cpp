@@ -4,6 +4,7 @@
 #include "frmabout.h"
 #include "frmmain.h"
 #include "frmqf3char.h"
+#include "storednothing.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -26,6 +27,9 @@ public:
     BusyPointer(const BusyPointer &) = delete;
     BusyPointer &operator=(const BusyPointer &) = delete;
 };
+
+// About how many characters of a path a window entry of the Character menu shows.
+constexpr int WindowEntryChars = 60;
 
 QString filterOf(qint16 intType)
 {
@@ -54,6 +58,7 @@ frmMDIMain::frmMDIMain(QWidget *parent) : QMainWindow(parent)
 
     createMenu();
     resize(1024, 768);
+    qApp->installEventFilter(this);
 }
 
 void frmMDIMain::createMenu()
@@ -93,6 +98,7 @@ void frmMDIMain::createMenu()
     mnuWindowList = mnuCharacter->addSeparator();
     mnuWindowList->setObjectName(QStringLiteral("mnuLine4"));
     mnuWindowList->setVisible(false);
+    mnuCharacter->setToolTipsVisible(true);
     connect(mnuCharacter, &QMenu::aboutToShow, this, &frmMDIMain::updateWindowList);
 }
 
@@ -104,11 +110,20 @@ void frmMDIMain::updateWindowList()
 
     const QList<QMdiSubWindow *> windows = m_mdiArea->subWindowList();
     mnuWindowList->setVisible(!windows.isEmpty());
+    // The entries carry no access key: any letter or digit of theirs would sooner or later be one
+    // of the commands' own (1, 2, 3, S, C, A, E), and Alt+C and that key must always run the
+    // command. A long path loses its middle, so the file's name stays in sight; the entry's tip
+    // shows it whole.
+    const QFontMetrics metrics(mnuCharacter->font());
+    const int widest = metrics.averageCharWidth() * WindowEntryChars;
     int number = 1;
     for (QMdiSubWindow *window : windows) {
-        const QString caption = number < 10 ? QStringLiteral("&%1 %2") : QStringLiteral("%1 %2");
-        QAction *action = mnuCharacter->addAction(caption.arg(number).arg(window->windowTitle()));
+        const QString path = window->windowTitle();
+        const QString shown = metrics.elidedText(path, Qt::ElideMiddle, widest);
+        QAction *action = mnuCharacter->addAction(QStringLiteral("%1 %2").arg(number).arg(
+            QString(shown).replace(QLatin1Char('&'), QStringLiteral("&&"))));
         action->setObjectName(QStringLiteral("mnuWindow%1").arg(number));
+        action->setToolTip(path);
         action->setCheckable(true);
         action->setChecked(window == m_mdiArea->currentSubWindow());
         connect(action, &QAction::triggered, m_mdiArea,
@@ -124,32 +139,64 @@ frmMain *frmMDIMain::activeEditor() const
     return active ? qobject_cast<frmMain *>(active->widget()) : nullptr;
 }
 
-QFileDialog *frmMDIMain::fileDialog()
+std::unique_ptr<QFileDialog> frmMDIMain::makeFileDialog(qint16 intType)
 {
-    // Made at the first open command rather than at start: making it took longer than the rest of
-    // the start-up.
-    if (!filedlg) {
-        filedlg = new QFileDialog(this, QStringLiteral("Open a Character"), QDir::currentPath());
-        filedlg->setObjectName(QStringLiteral("filedlg"));
-        filedlg->setFileMode(QFileDialog::ExistingFile);
-        filedlg->setAcceptMode(QFileDialog::AcceptOpen);
-        filedlg->setOption(QFileDialog::DontUseNativeDialog);
-    }
-    return filedlg;
+    // Made afresh for each open command and gone after it: a kept dialog kept the last name in its
+    // name box, ready for the next Enter, and its completion pop-up and focus outlived the command.
+    auto dialog = std::make_unique<QFileDialog>(this, QStringLiteral("Open a Character"),
+                                                QDir::currentPath());
+    dialog->setObjectName(QStringLiteral("filedlg"));
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setNameFilter(filterOf(intType));
+    return dialog;
 }
 
 void frmMDIMain::OpenChar(qint16 intType)
 {
     m_request.gstrFile.clear();
-    QFileDialog *dialog = fileDialog();
-    dialog->selectFile(QString());
-    dialog->setNameFilter(filterOf(intType));
-    const bool chosen = dialog->exec() == QDialog::Accepted;
-    m_request.gstrFile = chosen ? dialog->selectedFiles().value(0) : QString();
+    QString chosen;
+    {
+        const FileDialogStateKeeper keepStoredState;
+        const std::unique_ptr<QFileDialog> filedlg = makeFileDialog(intType);
+        if (filedlg->exec() == QDialog::Accepted)
+            chosen = filedlg->selectedFiles().value(0);
+    }
     m_request.gintType = intType;
-    if (m_request.gstrFile.isEmpty())
+    if (chosen.isEmpty() || !confirmGame(intType, chosen))
         return;
-    openCharacterFile(intType, m_request.gstrFile);
+    m_request.gstrFile = chosen;
+    openCharacterFile(intType, chosen);
+}
+
+bool frmMDIMain::confirmGame(qint16 intType, const QString &path)
+{
+    // The dialog lists only the game's files, but a name typed into it can be any file.
+    if (gameOfFile(path) == intType)
+        return true;
+    const QMessageBox::StandardButton answer = QMessageBox::question(
+        this, QStringLiteral("Quenfar Editor"),
+        QStringLiteral("The file \u201C%1\u201D does not look like a Quenfar %2 character file.  "
+                       "Do you want to open it as one anyway?")
+            .arg(QDir::toNativeSeparators(path))
+            .arg(intType),
+        QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    return answer == QMessageBox::Yes;
+}
+
+bool frmMDIMain::eventFilter(QObject *watched, QEvent *event)
+{
+    // A dialog of this window that closes leaves the keyboard to the window system, which may hand
+    // it to no window at all. The player goes on typing where the work was, with the window active
+    // again and its focus as it was, unless another dialog has come up meanwhile.
+    if (event->type() == QEvent::Hide) {
+        const auto *dialog = qobject_cast<QDialog *>(watched);
+        if (dialog && dialog->isModal() && dialog->parentWidget() &&
+            dialog->parentWidget()->window() == this && !QApplication::activeModalWidget())
+            activateWindow();
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void frmMDIMain::openCharacterFile(qint16 intType, const QString &path)
@@ -179,7 +226,10 @@ void frmMDIMain::openCharacterFile(qint16 intType, const QString &path)
     connect(editor, &frmMain::closed, this, &frmMDIMain::editorClosed);
     editor->Load();
     frame->show();
+    // The new window takes the keyboard at once: the first key typed goes into the name.
+    activateWindow();
     m_mdiArea->setActiveSubWindow(frame);
+    editor->focusNameField();
     ++intOpenFiles;
     mnuSave->setEnabled(true);
     mnuClose->setEnabled(true);

@@ -5,6 +5,8 @@
 
 #include <QMainWindow>
 
+#include <memory>
+
 class QAction;
 class QFileDialog;
 class QMdiArea;
@@ -32,13 +34,15 @@ public:
     QAction *mnuClose = nullptr;
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;
 
 private:
     void createMenu();
-    QFileDialog *fileDialog();
+    std::unique_ptr<QFileDialog> makeFileDialog(qint16 intType);
+    bool confirmGame(qint16 intType, const QString &path);
     void updateWindowList();
     frmMain *activeEditor() const;
     void editorClosed();
@@ -46,7 +50,6 @@ private:
 
     OpenRequest m_request;
     QMdiArea *m_mdiArea = nullptr;
-    QFileDialog *filedlg = nullptr;
     QMenu *mnuCharacter = nullptr;
     QAction *mnuWindowList = nullptr;
 };

@@ -100,6 +100,11 @@ QSize frmMain::sizeHint() const
     return DesignSize;
 }
 
+void frmMain::focusNameField()
+{
+    txtName->setFocus(Qt::ActiveWindowFocusReason);
+}
+
 void frmMain::setFileAccess(std::unique_ptr<FileAccess> access)
 {
     m_fileAccess = std::move(access);
@@ -258,6 +263,10 @@ void frmMain::LoadItems()
             cboItem[index]->setModel(new QStringListModel(cboItem[index]));
         cboItem[index]->setCurrentIndex(-1);
     }
+    // Filling a list selects its first entry on the way, which in a Quenfar 2 window presets the
+    // slot's uses; nothing has been read yet, so the uses boxes start empty again.
+    for (QLineEdit *uses : txtItemExtra)
+        uses->clear();
 }
 
 void frmMain::LoadQF1Character()
@@ -287,6 +296,7 @@ void frmMain::loadFromFile()
         applyLoadStep(step);
     if (!result.ok) {
         showLoadError(result.error);
+        lockFields();
         return;
     }
     applyLayoutStep();
@@ -364,6 +374,20 @@ void frmMain::applyLayoutStep()
     default:
         break;
     }
+}
+
+void frmMain::lockFields()
+{
+    // A character that could not be loaded is never saved, so its fields take no edits: they show
+    // what was read and nothing more.
+    QList<QLineEdit *> fields = {
+        txtName,           txtExperience,        txtGold, txtHitPointsMax, txtHitPointsCurrent,
+        txtSpellPointsMax, txtSpellPointsCurrent};
+    fields.append(QList<QLineEdit *>(txtItemExtra.begin(), txtItemExtra.end()));
+    for (QLineEdit *field : std::as_const(fields))
+        field->setReadOnly(true);
+    for (QComboBox *combo : cboItem)
+        combo->setEnabled(false);
 }
 
 void frmMain::itemSelected(int slot, int code)

@@ -37,6 +37,9 @@ public:
     // The byte-level file access the window's saves go through.
     void setFileAccess(std::unique_ptr<quenfar::FileAccess> access);
 
+    // Puts the keyboard into the name field, as when the window has just opened.
+    void focusNameField();
+
     QSize sizeHint() const override;
 
     QString strFile;
@@ -61,6 +64,7 @@ private:
     void loadFromFile();
     void applyLoadStep(const quenfar::LoadStep &step);
     void applyLayoutStep();
+    void lockFields();
     void ValidateNumbers();
     quenfar::CharacterSheet sheet() const;
     QLineEdit *textField(quenfar::SheetField field) const;

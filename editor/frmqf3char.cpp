@@ -4,6 +4,7 @@
 #include "fitfont.h"
 #include "roster.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -42,6 +43,7 @@ frmQF3Char::frmQF3Char(OpenRequest &request, QWidget *parent)
     connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(lstChar, &QListWidget::itemDoubleClicked, this, &QDialog::accept);
+    lstChar->installEventFilter(this);
 
     const quenfar::RosterListing listing = quenfar::listRoster(m_request.gstrFile);
     if (!listing.ok)
@@ -51,6 +53,27 @@ frmQF3Char::frmQF3Char(OpenRequest &request, QWidget *parent)
                                      "which one you'd like to edit.")
                           .arg(listing.names.size()));
     fitFontToLabels(this);
+}
+
+bool frmQF3Char::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != lstChar || event->type() != QEvent::KeyPress)
+        return CentredDialog::eventFilter(watched, event);
+    const int key = static_cast<QKeyEvent *>(event)->key();
+    // Tabbing into the list makes its first row current without selecting it; the first Down picks
+    // the first name, not the second, and the first Up the last.
+    const bool nothingSelected = lstChar->selectedItems().isEmpty();
+    if (nothingSelected && lstChar->count() > 0 && (key == Qt::Key_Down || key == Qt::Key_Up)) {
+        lstChar->setCurrentRow(key == Qt::Key_Down ? 0 : lstChar->count() - 1,
+                               QItemSelectionModel::ClearAndSelect);
+        return true;
+    }
+    // Enter in the list is OK, whatever the list makes of it.
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        btnOK->click();
+        return true;
+    }
+    return CentredDialog::eventFilter(watched, event);
 }
 
 void frmQF3Char::done(int result)

@@ -21,6 +21,9 @@ public:
 
     void done(int result) override;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     OpenRequest &m_request;
     QString m_listingError;

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "expecteditems.h"
 #include "itemcatalogue.h"
 
 #include <QHash>
@@ -60,6 +61,8 @@ private slots:
     void sharedCodesCarryTheSameNameInAllTables_data();
     void sharedCodesCarryTheSameNameInAllTables();
     void allThreeTablesAgreeOnlyAtTheSharedCodes();
+    void eachTableMatchesTheGameWhole_data();
+    void eachTableMatchesTheGameWhole();
 };
 
 // Each kind fills every code up to its highest with a non-empty name, leaves the rows above
@@ -371,6 +374,46 @@ void TestItemCatalogue::allThreeTablesAgreeOnlyAtTheSharedCodes()
             agreement.insert(code);
     }
     QCOMPARE(agreement, expectedAgreement);
+}
+
+void TestItemCatalogue::eachTableMatchesTheGameWhole_data()
+{
+    QTest::addColumn<int>("intType");
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QStringList>("usesFlags");
+
+    QStringList quenfar2Names;
+    QStringList quenfar2Flags;
+    for (const auto &[name, presetsUses] : expecteditems::Quenfar2Items) {
+        quenfar2Names << name;
+        quenfar2Flags << (presetsUses ? QStringLiteral("True") : QStringLiteral("False"));
+    }
+    const QStringList noFlags(ItemCatalogue::RowCount, QString());
+
+    QTest::newRow("Quenfar 1") << 1 << expecteditems::Quenfar1Names << noFlags;
+    QTest::newRow("Quenfar 2") << 2 << quenfar2Names
+                               << quenfar2Flags +
+                                      QStringList(ItemCatalogue::RowCount - 128, QString());
+    QTest::newRow("Quenfar 3") << 3 << expecteditems::Quenfar3Names << noFlags;
+}
+
+// Every name of each table, letter for letter at its own code, and every Quenfar 2 uses flag, as
+// the games have them; the rows and flags a table lacks stay empty.
+void TestItemCatalogue::eachTableMatchesTheGameWhole()
+{
+    QFETCH(int, intType);
+    QFETCH(QStringList, names);
+    QFETCH(QStringList, usesFlags);
+
+    const ItemCatalogue catalogue = filledCatalogue(intType);
+    QCOMPARE(catalogue.names(), names);
+    QStringList flags;
+    for (int code = 0; code < ItemCatalogue::RowCount; ++code) {
+        QCOMPARE(catalogue.name(code), names.value(code));
+        flags << catalogue.usesFlag(code);
+        QCOMPARE(catalogue.presetsUses(code), flags.last() == QStringLiteral("True"));
+    }
+    QCOMPARE(flags, usesFlags);
 }
 
 QTEST_APPLESS_MAIN(TestItemCatalogue)

@@ -1,0 +1,31 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+#include <utility>
+
+// Qt's open dialog reads its history, last folder and view from the user's "QtProject" settings
+// when it is made and writes them back when it is destroyed. This program keeps no state between
+// runs and writes nothing but the character files, so neither may reach the user's settings.
+
+// Points the user-scope settings of this process at a place that holds nothing and takes no write
+// (on Unix, /dev/null, where no folder can be made). Other Qt programs' settings are left alone.
+// Called once at start, after the application object is made.
+void storeNoQtSettings();
+
+// Puts the open dialog's stored state back as it was before the dialog was made, once the dialog
+// is gone: made before the dialog, destroyed after it. Where the path above holds (Unix) there is
+// nothing to put back; on Windows the native format is the registry, which no path redirects, and
+// this keeps the dialog's keys there as they were.
+class FileDialogStateKeeper {
+public:
+    FileDialogStateKeeper();
+    ~FileDialogStateKeeper();
+    FileDialogStateKeeper(const FileDialogStateKeeper &) = delete;
+    FileDialogStateKeeper &operator=(const FileDialogStateKeeper &) = delete;
+
+private:
+    QList<std::pair<QString, QVariant>> m_before;
+};
