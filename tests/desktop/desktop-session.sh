@@ -7,29 +7,52 @@
 set -euo pipefail
 
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/quenfar-desktop.XXXXXX")
-started=()
 
-# The processes a started one spawned itself (the accessibility bus daemon and its registry), so
-# that they are ended by their ids too.
+# Every process this script started, directly or through another (the editors the tests start,
+# the accessibility bus daemon and its registry), innermost first; read from /proc, by parent id.
 descendants() {
-    local child
-    for child in $(ps -o pid= --ppid "$1" 2>/dev/null); do
-        descendants "$child"
-        echo "$child"
+    local status field value child
+    for status in /proc/[0-9]*/status; do
+        child=${status#/proc/}
+        child=${child%/status}
+        [ "$child" = "$BASHPID" ] && continue
+        while read -r field value; do
+            if [ "$field" = PPid: ]; then
+                if [ "$value" = "$1" ]; then
+                    descendants "$child"
+                    echo "$child"
+                fi
+                break
+            fi
+        done 2>/dev/null <"$status"
     done
 }
 
+running() {
+    local stat
+    read -r stat 2>/dev/null <"/proc/$1/stat" || return 1
+    [[ ${stat##*) } != Z* ]]
+}
+
 finish() {
-    local status=$? pid index
-    trap - EXIT INT TERM
-    for ((index = ${#started[@]} - 1; index >= 0; index--)); do
-        pid=${started[index]}
-        for child in $(descendants "$pid"); do
-            kill "$child" 2>/dev/null || true
+    local status=$? pid tries alive=()
+    # Ignored from here on: one of the programs ended may signal its whole process group.
+    trap '' INT TERM HUP
+    trap - EXIT
+    local processes=($(descendants $$))
+    if [ ${#processes[@]} -gt 0 ]; then
+        kill "${processes[@]}" 2>/dev/null || true
+        for ((tries = 50; tries > 0; tries--)); do
+            alive=()
+            for pid in "${processes[@]}"; do
+                if running "$pid"; then alive+=("$pid"); fi
+            done
+            [ ${#alive[@]} -eq 0 ] && break
+            sleep 0.1
         done
-        kill "$pid" 2>/dev/null || true
-        wait "$pid" 2>/dev/null || true
-    done
+        [ ${#alive[@]} -eq 0 ] || kill -KILL "${alive[@]}" 2>/dev/null || true
+    fi
+    wait 2>/dev/null || true
     rm -rf "$scratch"
     exit "$status"
 }
@@ -57,7 +80,6 @@ unset DISPLAY WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS AT_SPI_BUS_ADDRESS SESSIO
 mkfifo "$scratch/display"
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$scratch/display" \
     >"$scratch/xvfb.log" 2>&1 &
-started+=($!)
 read -r -t 20 display <"$scratch/display" || { cat "$scratch/xvfb.log" >&2; exit 1; }
 export DISPLAY=:$display
 
@@ -75,17 +97,18 @@ cat >"$scratch/session.conf" <<CONF
 </busconfig>
 CONF
 mkfifo "$scratch/bus"
-dbus-daemon --config-file="$scratch/session.conf" --nofork --print-address=3 3>"$scratch/bus" &
-started+=($!)
-read -r -t 20 DBUS_SESSION_BUS_ADDRESS <"$scratch/bus"
+dbus-daemon --config-file="$scratch/session.conf" --nofork --print-address=3 3>"$scratch/bus" \
+    2>"$scratch/dbus.log" &
+read -r -t 20 DBUS_SESSION_BUS_ADDRESS <"$scratch/bus" || { cat "$scratch/dbus.log" >&2; exit 1; }
 export DBUS_SESSION_BUS_ADDRESS
 
 /usr/libexec/at-spi-bus-launcher --launch-immediately --a11y=1 >"$scratch/atspi.log" 2>&1 &
-started+=($!)
 wait_for dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress
 
 openbox --sm-disable >"$scratch/openbox.log" 2>&1 &
-started+=($!)
 wait_for sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"'
 
-"$@"
+# In the background, so that a signal to this script ends it at once, and everything with it;
+# its temporary files go with the rest.
+TMPDIR=$scratch "$@" &
+wait $!

@@ -88,12 +88,29 @@ def type_text(text):
     subprocess.run(["xdotool", "type", "--delay", "15", text], check=True)
 
 
-def wheel(accessible, clicks):
-    """Turns the mouse wheel over the middle of a control: down for positive clicks."""
-    box = accessible.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-    button = "5" if clicks > 0 else "4"
-    subprocess.run(["xdotool", "mousemove", str(box.x + box.width // 2),
+def pointer_to(accessible, x_share=0.5):
+    """Moves the pointer over a control: across it by x_share of its width, halfway down."""
+    box = accessible.get_extents(pyatspi.DESKTOP_COORDS)
+    subprocess.run(["xdotool", "mousemove", str(box.x + int(box.width * x_share)),
                     str(box.y + box.height // 2)], check=True)
+
+
+def click(accessible, x_share=0.5):
+    pointer_to(accessible, x_share)
+    subprocess.run(["xdotool", "click", "1"], check=True)
+
+
+def click_into(window, text_field):
+    """Clicks into a text field after its end, as a player does whose keys went nowhere: a
+    click on the window's title picture first, which a pop-up left up by a dialog may take."""
+    click(find(window, pyatspi.ROLE_IMAGE))
+    click(text_field, x_share=0.95)
+
+
+def wheel(accessible, clicks):
+    """Turns the mouse wheel over a control, down for positive clicks."""
+    pointer_to(accessible)
+    button = "5" if clicks > 0 else "4"
     subprocess.run(["xdotool", "click", "--repeat", str(abs(clicks)), "--delay", "50", button],
                    check=True)
 
@@ -134,7 +151,7 @@ def find(accessible, role, name=None):
 
 
 def text_of(accessible):
-    return accessible.queryText().getText(0, -1)
+    return accessible.get_text(0, -1)
 
 
 class Session:
@@ -265,26 +282,32 @@ class Session:
             key(*keys)
         key("Return")
 
-    def open(self, game, picker_keys=("Down",)):
-        """Opens a game's sample with the keyboard alone and gives its window once Name has the
-        focus. The name is typed as a player would, in the folder the dialog opens in."""
+    def open(self, game, picker_keys=("Down",), click_into_name=False):
+        """Opens a game's sample with the keyboard and gives its window once Name has the focus.
+        The file's name is typed as a player would, in the folder the dialog opens in.
+
+        Tests of other things than the keyboard after an open click into Name instead of
+        waiting for its focus, and pick the first record with End and Home, so that each fails
+        only for the fault it is about. The keys they type show where the focus is."""
         _, name_box = self.open_dialog(game.kind)
         self.choose(name_box, game.file)
         if game.kind == 3:
             self.pick(picker_keys)
         window = self.editor(self.caption(game))
-        self.wait_name_focused(window)
+        if click_into_name:
+            click_into(window, field(window, "Name"))
+        else:
+            self.wait_name_focused(window)
         return window
+
+    def open_by_click(self, game):
+        return self.open(game, picker_keys=("End", "Home"), click_into_name=True)
 
     def wait_name_focused(self, window):
         name = field(window, "Name")
         wait_for(lambda: focused(name) and has_state(self.main, pyatspi.STATE_ACTIVE),
                  "the keyboard focus in Name")
         return name
-
-    def wait_selector_focused(self, selector):
-        wait_for(lambda: focused(selector) or any(focused(c) for c in children(selector)),
-                 "the focus in the item selector")
 
     def wait_question(self, kind):
         """The question before a file whose name does not fit the game is opened as one."""
@@ -339,7 +362,7 @@ def field(window, label):
 
 def selectors(window):
     """The window's item selectors in slot order (they stand in the tree in that order)."""
-    return [c for c in children(window) if c.getRole() == pyatspi.ROLE_COMBO_BOX]
+    return [c for c in descendants(window) if c.getRole() == pyatspi.ROLE_COMBO_BOX]
 
 
 def selector_text(selector):
@@ -400,7 +423,7 @@ class SecondOpen(DesktopTest):
         for first, second in ((1, 2), (2, 3), (3, 1)):
             with self.subTest(first=first, second=second):
                 session = self.start()
-                window = session.open(GAMES[first])
+                window = session.open_by_click(GAMES[first])
                 type_text("Zed")
                 self.wait_text(field(window, "Name"), GAMES[first].name + "Zed", "Name")
                 before = {name: session.read(name) for name in session.sample_files}
@@ -426,7 +449,7 @@ class MenuAccessKeys(DesktopTest):
     def test_with_three_windows(self):
         session = self.start()
         for game in GAMES.values():
-            session.open(game)
+            session.open_by_click(game)
         captions = [session.caption(game) for game in GAMES.values()]
         self.assertEqual(sorted(session.editors()), sorted(captions))
 
@@ -451,7 +474,7 @@ class MenuAccessKeys(DesktopTest):
                 session.dismiss()
         with self.subTest(access_key="s"):
             window = session.editors()[captions[2]]
-            session.wait_name_focused(window)
+            click_into(window, field(window, "Name"))
             type_text("Zed")
             self.wait_text(field(window, "Name"), "CorwinZed", "Name")
             session.menu("s")
@@ -476,25 +499,22 @@ class SelectorKeys(DesktopTest):
         for game in GAMES.values():
             with self.subTest(game=game.kind):
                 session = self.start()
-                window = session.open(game)
+                window = session.open_by_click(game)
                 slots = selectors(window)
                 before = session.read(game.file)
                 shown = [selector_text(selector) for selector in slots[:4]]
-                for _ in range(5):  # Name, Experience, Gold, and the two hit points
-                    key("Tab")
-                session.wait_selector_focused(slots[0])
-
+                # Past Name, Experience, Gold and the two hit points into Item #1: the text
+                # typed there shows that the focus is in it.
+                key(*["Tab"] * 5)
                 type_text("x")
                 self.wait_text_of_selector(slots[0], "x")
                 key("Escape")
                 self.wait_text_of_selector(slots[0], shown[0])
 
                 key("Tab")
-                session.wait_selector_focused(slots[1])
                 type_text("X")
                 self.wait_text_of_selector(slots[1], "X")
-                key("Tab")
-                session.wait_selector_focused(slots[2])
+                key("Tab")  # into Item #3
                 self.wait_text_of_selector(slots[1], shown[1])
 
                 wheel(slots[3], 2)
@@ -582,9 +602,8 @@ class WrongGameQuestion(DesktopTest):
                 _, name_box = session.open_dialog(kind)
                 session.choose(name_box, renamed)
                 if kind == 3:
-                    session.pick(["Down"])
-                caption = session.path(renamed) + (" (Character # 1)" if kind == 3 else "")
-                session.wait_name_focused(session.editor(caption))
+                    session.pick(["End", "Home"])
+                session.editor(session.path(renamed) + (" (Character # 1)" if kind == 3 else ""))
 
 
 class KeyboardAfterDialogs(DesktopTest):
@@ -629,7 +648,7 @@ class NothingStored(DesktopTest):
     def test_session_writes_nothing_under_home(self):
         session = self.start()
         for game in GAMES.values():
-            window = session.open(game)
+            window = session.open_by_click(game)
             type_text("Zed")
             self.wait_text(field(window, "Name"), game.name + "Zed", "Name")
             session.menu("s")
