@@ -39,7 +39,8 @@ finish() {
     # Ignored from here on: one of the programs ended may signal its whole process group.
     trap '' INT TERM HUP
     trap - EXIT
-    local processes=($(descendants $$))
+    local processes
+    mapfile -t processes < <(descendants $$)
     if [ ${#processes[@]} -gt 0 ]; then
         kill "${processes[@]}" 2>/dev/null || true
         for ((tries = 50; tries > 0; tries--)); do

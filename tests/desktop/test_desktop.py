@@ -49,19 +49,14 @@ GAMES = {
     3: Game(3, "THIEVES.INF", "Corwin", "Quenfar 3 (Thieves.inf)", (49, 3), (50, 3)),
 }
 ROSTER_NAMES = ["Corwin", "Dervla", "Eamon", "Fiadh"]
-RECORD_SIZE = 120
-
-
-def shots_folder():
-    folder = os.environ.get("QUENFAR_DESKTOP_SCREENSHOTS")
-    return Path(folder) if folder else None
 
 
 def screenshot(label):
-    folder = shots_folder()
+    """Keeps a picture of the whole screen where QUENFAR_DESKTOP_SCREENSHOTS asks for one."""
+    folder = os.environ.get("QUENFAR_DESKTOP_SCREENSHOTS")
     if folder and shutil.which("import"):
-        folder.mkdir(parents=True, exist_ok=True)
-        subprocess.run(["import", "-window", "root", str(folder / f"{label}.png")], check=False)
+        Path(folder).mkdir(parents=True, exist_ok=True)
+        subprocess.run(["import", "-window", "root", f"{folder}/{label}.png"], check=False)
 
 
 def wait_for(probe, what, timeout=TIMEOUT):
@@ -107,11 +102,10 @@ def click_into(window, text_field):
     click(text_field, x_share=0.95)
 
 
-def wheel(accessible, clicks):
-    """Turns the mouse wheel over a control, down for positive clicks."""
+def wheel_down(accessible, clicks):
+    """Turns the mouse wheel towards the player over a control, one notch per click."""
     pointer_to(accessible)
-    button = "5" if clicks > 0 else "4"
-    subprocess.run(["xdotool", "click", "--repeat", str(abs(clicks)), "--delay", "50", button],
+    subprocess.run(["xdotool", "click", "--repeat", str(clicks), "--delay", "50", "5"],
                    check=True)
 
 
@@ -517,10 +511,10 @@ class SelectorKeys(DesktopTest):
                 key("Tab")  # into Item #3
                 self.wait_text_of_selector(slots[1], shown[1])
 
-                wheel(slots[3], 2)
+                wheel_down(slots[3], 2)
                 # The same wheel over the selector the player is in does turn it, and after it
                 # the first turns have been handled.
-                wheel(slots[2], 1)
+                wheel_down(slots[2], 1)
                 wait_for(lambda: selector_text(slots[2]) != shown[2],
                          "the wheel to change the item of the selector that has the focus")
                 self.assertEqual(selector_text(slots[3]), shown[3])
@@ -538,7 +532,8 @@ class SelectorKeys(DesktopTest):
 
     def wait_text_of_selector(self, selector, expected):
         wait_for(lambda: selector_text(selector) == expected,
-                 f"the selector to show “{expected}” (it shows “{selector_text(selector)}”)")
+                 f"the selector to show “{expected}” "
+                 f"(it shows “{selector_text(selector)}”)")
 
 
 class PickerKeys(DesktopTest):
