@@ -2,12 +2,11 @@
 #include "frmmain.h"
 
 #include "fitfont.h"
+#include "itemselector.h"
 #include "numberrules.h"
 
-#include <QAbstractItemView>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QCompleter>
 #include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
@@ -15,7 +14,6 @@
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QStringListModel>
-#include <QStyle>
 
 using namespace quenfar;
 
@@ -51,31 +49,6 @@ QLabel *yellowLabel(const QString &text, const QRect &place, Qt::Alignment align
     return label;
 }
 
-// An item selector whose drop-down list opens wide enough to show every name whole. The names are
-// measured when the list first opens: measuring them for every selector while the window loads
-// took longer than making the window.
-class ItemSelector : public QComboBox {
-public:
-    using QComboBox::QComboBox;
-
-    void showPopup() override
-    {
-        if (!m_listWidthSet) {
-            m_listWidthSet = true;
-            int widestName = 0;
-            const QFontMetrics metrics(font());
-            for (int row = 0; row < count(); ++row)
-                widestName = std::max(widestName, metrics.horizontalAdvance(itemText(row)));
-            view()->setMinimumWidth(widestName +
-                                    2 * style()->pixelMetric(QStyle::PM_ScrollBarExtent));
-        }
-        QComboBox::showPopup();
-    }
-
-private:
-    bool m_listWidthSet = false;
-};
-
 } // namespace
 
 frmMain::frmMain(const OpenRequest &request, QWidget *parent)
@@ -84,7 +57,8 @@ frmMain::frmMain(const OpenRequest &request, QWidget *parent)
       m_fileAccess(std::make_unique<FileAccess>())
 {
     setObjectName(QStringLiteral("frmMain"));
-    setWindowIcon(QIcon(QStringLiteral(":/images/icon-32.png")));
+    // Through the pixmap cache: a QIcon made from the file name reads the file for every window.
+    setWindowIcon(QIcon(QPixmap(QStringLiteral(":/images/icon-32.png"))));
     setAutoFillBackground(true);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, Qt::black);
@@ -169,6 +143,8 @@ void frmMain::createControls()
     fitFontToLabels(this);
 
     m_itemNames = new QStringListModel(this);
+    // Selectors a game lacks keep the empty list a selector comes with.
+    const int filled = intType == gameNumber(GameKind::QF3) ? CharacterSheet::SlotCount : 8;
     for (int slot = 1; slot <= CharacterSheet::SlotCount; ++slot) {
         const int index = slot - 1;
         const int top = rowTop(slot);
@@ -177,25 +153,9 @@ void frmMain::createControls()
         combo->setObjectName(QStringLiteral("cboItem%1").arg(slot));
         combo->setAccessibleName(itemLabel);
         combo->setGeometry(288, top, 113, 21);
-        combo->setModel(m_itemNames);
-        // Editable through a line edit of its own: setEditable() would also build the drop-down
-        // list now, which otherwise waits until the list first opens.
-        combo->setLineEdit(new QLineEdit(combo));
-        combo->setInsertPolicy(QComboBox::NoInsert);
+        if (slot <= filled)
+            combo->setModel(m_itemNames);
         combo->setMaxVisibleItems(16);
-        // Typing part of a name offers every item that contains it, wherever it stands in the name:
-        // the completer that came with the line edit, set up for that.
-        QCompleter *completer = combo->completer();
-        completer->setCaseSensitivity(Qt::CaseInsensitive);
-        completer->setFilterMode(Qt::MatchContains);
-        completer->setCompletionMode(QCompleter::PopupCompletion);
-        // Text that names no item goes back to the chosen item, so the field always shows its code.
-        connect(combo->lineEdit(), &QLineEdit::editingFinished, combo, [combo] {
-            // currentText() of an editable selector is the typed text; the item's name is wanted.
-            const QString chosen = combo->itemText(combo->currentIndex());
-            if (combo->lineEdit()->text() != chosen)
-                combo->setEditText(chosen);
-        });
         connect(combo, &QComboBox::currentIndexChanged, this,
                 [this, slot](int code) { itemSelected(slot, code); });
         connect(combo, &QComboBox::activated, this,
@@ -256,13 +216,9 @@ void frmMain::SetupForm()
 void frmMain::LoadItems()
 {
     m_itemNames->setStringList(strItems.names());
-    const int filled = intType == gameNumber(GameKind::QF3) ? CharacterSheet::SlotCount : 8;
-    for (int index = 0; index < CharacterSheet::SlotCount; ++index) {
-        // Selectors a game lacks stay empty; the others start with nothing chosen.
-        if (index >= filled)
-            cboItem[index]->setModel(new QStringListModel(cboItem[index]));
-        cboItem[index]->setCurrentIndex(-1);
-    }
+    // The load chooses the items.
+    for (QComboBox *combo : cboItem)
+        combo->setCurrentIndex(-1);
     // Filling a list selects its first entry on the way, which in a Quenfar 2 window presets the
     // slot's uses; nothing has been read yet, so the uses boxes start empty again.
     for (QLineEdit *uses : txtItemExtra)

@@ -8,6 +8,8 @@
 #include <QCompleter>
 #include <QDir>
 #include <QSignalSpy>
+#include <QWheelEvent>
+#include <QtTest/qtestspontaneevent.h>
 
 using namespace editorfixture;
 
@@ -130,6 +132,53 @@ QStringList usesTexts(QWidget *editor)
     return texts;
 }
 
+// Where a save stores the code and the uses of slot 1.
+struct SlotPlaces {
+    int code;
+    int uses;
+};
+
+SlotPlaces firstSlotOf(int game)
+{
+    switch (game) {
+    case 1:
+        return {53, -1};
+    case 2:
+        return {43, 59};
+    default:
+        return {120 + 49, 120 + 50};
+    }
+}
+
+// The game's sample with another item in slot 1 (in Quenfar 3, of the second record).
+QByteArray sampleWithFirstItem(int game, int code)
+{
+    Character character = game == 1   ? quenfar1Sample()
+                          : game == 2 ? quenfar2Sample()
+                                      : quenfar3Sample(2, "Beta");
+    character.items[0] = quint8(code);
+    switch (game) {
+    case 1:
+        return quenfar1File(character);
+    case 2:
+        return quenfar2File(character);
+    default:
+        return roster({quenfar3Sample(1, "Alpha"), character});
+    }
+}
+
+// Turns the mouse wheel by whole notches (negative: towards the player) over a widget, delivered
+// as the window system delivers it, so that Qt first gives the focus to a widget that takes it by
+// the wheel.
+void turnWheel(QWidget *over, int notches)
+{
+    const QPoint inside = over->rect().center();
+    QWheelEvent wheel(inside, over->mapToGlobal(inside), QPoint(), QPoint(0, 120 * notches),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QSpontaneKeyEvent::setSpontaneous(&wheel);
+    QApplication::instance()->notify(over, &wheel);
+}
+
 } // namespace
 
 class TestEditorWindow : public QObject {
@@ -162,12 +211,21 @@ private slots:
     void textMatchingNoItemGoesBackToTheSelectedItem_data();
     void textMatchingNoItemGoesBackToTheSelectedItem();
     void placeholderEntriesKeepTheirOwnCode();
+    void typedTextChangesTheItemOnlyWhenConfirmed_data();
+    void typedTextChangesTheItemOnlyWhenConfirmed();
+    void wheelTurnsOnlyTheSelectorInFocus_data();
+    void wheelTurnsOnlyTheSelectorInFocus();
+    void selectorsTurnSearchableOnlyWhileTheKeyboardIsInThem_data();
+    void selectorsTurnSearchableOnlyWhileTheKeyboardIsInThem();
+    void typingAfterTheListClosedStartsASearch();
     void fieldsCarryTheirLabelsAsAccessibleNames_data();
     void fieldsCarryTheirLabelsAsAccessibleNames();
 
 private:
     // Opens the game's sample (the second record of the roster for Quenfar 3).
     frmMain *openSample(int game, QString *path = nullptr);
+    // Opens the game's sample with another item in slot 1.
+    frmMain *openWithFirstItem(int game, int code, QString *path);
 
     MainWindowSession m_session;
 };
@@ -188,6 +246,15 @@ frmMain *TestEditorWindow::openSample(int game, QString *path)
     if (path)
         *path = written;
     frmMain *editor = openCharacter(m_session.mainWindow(), game, written, 2);
+    if (editor && !QTest::qWaitForWindowExposed(editor))
+        return nullptr;
+    return editor;
+}
+
+frmMain *TestEditorWindow::openWithFirstItem(int game, int code, QString *path)
+{
+    *path = m_session.write(fileNameOf(game), sampleWithFirstItem(game, code));
+    frmMain *editor = openCharacter(m_session.mainWindow(), game, *path, 2);
     if (editor && !QTest::qWaitForWindowExposed(editor))
         return nullptr;
     return editor;
@@ -628,8 +695,6 @@ void TestEditorWindow::failedSaveAtYesKeepsTheWindowOpen()
         QCOMPARE(readFile(path), before);
 }
 
-// Typing "dmnd" into a selector offers exactly the items whose names contain it, in any letter
-// case, and picking one from the offer selects that item's own code, which the save stores.
 void TestEditorWindow::failingFileCallKeepsTheEditsAndTheOldBytes_data()
 {
     QTest::addColumn<int>("game");
@@ -691,16 +756,18 @@ void TestEditorWindow::failingFileCallKeepsTheEditsAndTheOldBytes()
     QCOMPARE(storedInt32(readFile(path), places.gold), 4321);
 }
 
+// Typing "dmnd" into a selector offers exactly the items whose names contain it, in any letter
+// case, and picking one from the offer selects that item's own code, which the save stores.
 void TestEditorWindow::typedTextOffersTheMatchingItems()
 {
     QString path;
     frmMain *editor = openSample(1, &path);
     QVERIFY(editor);
     QComboBox *combo = selector(editor, 1);
-    QCompleter *completer = combo->completer();
-    QVERIFY(completer);
 
     typeInto(combo, "dmnd");
+    QCompleter *completer = combo->completer();
+    QVERIFY(completer);
     QTRY_VERIFY(completer->popup()->isVisible());
     QStringList offered;
     for (int row = 0; row < completer->completionModel()->rowCount(); ++row)
@@ -748,14 +815,14 @@ void TestEditorWindow::textMatchingNoItemGoesBackToTheSelectedItem()
     QCOMPARE(combo->currentText(), QStringLiteral("Lamp"));
 
     typeInto(combo, typed);
-    QCOMPARE(combo->lineEdit()->text(), typed);
+    QCOMPARE(combo->currentText(), typed);
     if (enter) {
         pressKey(Qt::Key_Return);
     } else {
         pressKey(Qt::Key_Tab);
         QTRY_VERIFY(!combo->hasFocus());
     }
-    QTRY_COMPARE(combo->lineEdit()->text(), QStringLiteral("Lamp"));
+    QTRY_COMPARE(combo->currentText(), QStringLiteral("Lamp"));
     QCOMPARE(combo->currentIndex(), 2);
 
     QVERIFY(trigger(m_session.mainWindow(), "mnuSave"));
@@ -800,6 +867,274 @@ void TestEditorWindow::placeholderEntriesKeepTheirOwnCode()
     QCOMPARE(quint8(saved.at(120 + 49)), quint8(151));
     QCOMPARE(quint8(saved.at(120 + 52)), quint8(239));
     QCOMPARE(quint8(saved.at(120 + 55)), quint8(224));
+}
+
+void TestEditorWindow::typedTextChangesTheItemOnlyWhenConfirmed_data()
+{
+    QTest::addColumn<int>("game");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("uses");
+
+    const QList<int> escape = {Qt::Key_Escape};
+    const QList<int> escapeTab = {Qt::Key_Escape, Qt::Key_Tab};
+    const QList<int> tab = {Qt::Key_Tab};
+    const QList<int> enter = {Qt::Key_Return};
+
+    // Quenfar 3: 22 codes share the name "x"; Bard Bow is 74.
+    QTest::newRow("QF3 x over Bard Bow, Escape: the name is back")
+        << 3 << 74 << "x" << escape << 74 << "Bard Bow"
+        << "";
+    QTest::newRow("QF3 x over Bard Bow, Escape, Tab")
+        << 3 << 74 << "x" << escapeTab << 74 << "Bard Bow"
+        << "";
+    QTest::newRow("QF3 x over Bard Bow, Tab") << 3 << 74 << "x" << tab << 74 << "Bard Bow"
+                                              << "";
+    QTest::newRow("QF3 x over Bard Bow, Enter: names 22 items")
+        << 3 << 74 << "x" << enter << 74 << "Bard Bow"
+        << "";
+    QTest::newRow("QF3 X over the x at 239, Tab") << 3 << 239 << "X" << tab << 239 << "x"
+                                                  << "";
+    QTest::newRow("QF3 X over the x at 239, Enter") << 3 << 239 << "X" << enter << 239 << "x"
+                                                    << "";
+    QTest::newRow("QF3 halb, Enter: part of two names") << 3 << 2 << "halb" << enter << 2 << "Lamp"
+                                                        << "";
+    QTest::newRow("QF3 x, Up twice to the last x but one, Enter")
+        << 3 << 74 << "x" << QList<int>{Qt::Key_Up, Qt::Key_Up, Qt::Key_Return} << 238 << "x"
+        << "";
+
+    // Quenfar 1, over the Lamp (2).
+    QTest::newRow("QF1 dagger, Enter: names an item, part of others")
+        << 1 << 2 << "dagger" << enter << 5 << "Dagger"
+        << "";
+    QTest::newRow("QF1 halb, Enter: part of one name")
+        << 1 << 2 << "halb" << enter << 7 << "Halbard"
+        << "";
+    QTest::newRow("QF1 halb, Tab: left unconfirmed") << 1 << 2 << "halb" << tab << 2 << "Lamp"
+                                                     << "";
+    QTest::newRow("QF1 dmnd, Enter: part of five names") << 1 << 2 << "dmnd" << enter << 2 << "Lamp"
+                                                         << "";
+    QTest::newRow("QF1 dmnd, Escape") << 1 << 2 << "dmnd" << escape << 2 << "Lamp"
+                                      << "";
+    QTest::newRow("QF1 dmnd, Down, Enter: the first offered")
+        << 1 << 2 << "dmnd" << QList<int>{Qt::Key_Down, Qt::Key_Return} << 78 << "Dmnd Sword"
+        << "";
+    QTest::newRow("QF1 nothing typed, Down: the next item")
+        << 1 << 2 << "" << QList<int>{Qt::Key_Down} << 3 << "Broadsword"
+        << "";
+
+    // Quenfar 2, over the Leather Armor (12) with 3 uses: only a change of item presets them.
+    QTest::newRow("QF2 torch, Enter: names an item, part of another")
+        << 2 << 12 << "torch" << enter << 1 << "Torch"
+        << "255";
+    QTest::newRow("QF2 halb, Enter") << 2 << 12 << "halb" << enter << 7 << "Halbard"
+                                     << "255";
+    QTest::newRow("QF2 torch, Escape, Tab")
+        << 2 << 12 << "torch" << escapeTab << 12 << "Leather Armor"
+        << "3";
+    QTest::newRow("QF2 halb, Tab") << 2 << 12 << "halb" << tab << 12 << "Leather Armor"
+                                   << "3";
+    QTest::newRow("QF2 leather armor, Enter: the item already there")
+        << 2 << 12 << "leather armor" << enter << 12 << "Leather Armor"
+        << "3";
+    QTest::newRow("QF2 nothing typed, Up")
+        << 2 << 12 << "" << QList<int>{Qt::Key_Up} << 11 << "Tower Shield"
+        << "255";
+}
+
+// With the keyboard in slot 1 (reached with Tab from the field before it), typed text changes the
+// item only when Enter confirms text that names an item or is part of exactly one name, or when an
+// arrow key or the offer picks one; Escape puts the chosen item's name back, and so does leaving
+// the field. Position decides, not name: the "x" placeholders stay apart. A Quenfar 2 slot's uses
+// follow only a change of item, and the save stores the code shown.
+void TestEditorWindow::typedTextChangesTheItemOnlyWhenConfirmed()
+{
+    QFETCH(int, game);
+    QFETCH(int, start);
+    QFETCH(QString, typed);
+    QFETCH(QList<int>, keys);
+    QFETCH(int, code);
+    QFETCH(QString, shown);
+    QFETCH(QString, uses);
+
+    QString path;
+    frmMain *editor = openWithFirstItem(game, start, &path);
+    QVERIFY(editor);
+    QComboBox *combo = selector(editor, 1);
+    QCOMPARE(combo->currentIndex(), start);
+    QLineEdit *usesBox = textBox(editor, "txtItem1Extra");
+    const QString storedUses = usesBox->text();
+
+    QLineEdit *before = textBox(editor, "txtHitPointsCurrent");
+    before->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(before, Qt::Key_Tab);
+    QTRY_VERIFY(combo->hasFocus());
+    QTest::keyClicks(QApplication::focusWidget(), typed);
+    if (!typed.isEmpty())
+        QCOMPARE(combo->currentText(), typed);
+    for (int key : std::as_const(keys))
+        pressKey(Qt::Key(key));
+
+    QCOMPARE(combo->currentIndex(), code);
+    QCOMPARE(combo->currentText(), shown);
+    QVERIFY(!QApplication::activePopupWidget());
+    QCOMPARE(editor->blnDirty, code != start);
+    if (game == 2)
+        QCOMPARE(usesBox->text(), uses);
+    else
+        QCOMPARE(usesBox->text(), storedUses);
+
+    textBox(editor, "txtName")->setFocus(Qt::OtherFocusReason);
+    QTRY_VERIFY(!combo->hasFocus());
+    QCOMPARE(combo->currentIndex(), code);
+    QCOMPARE(combo->currentText(), shown);
+    typeInto(textBox(editor, "txtName"), "Edited");
+    QVERIFY(trigger(m_session.mainWindow(), "mnuSave"));
+    const QByteArray saved = readFile(path);
+    const SlotPlaces places = firstSlotOf(game);
+    QCOMPARE(quint8(saved.at(places.code)), quint8(code));
+    if (game == 2)
+        QCOMPARE(QString::number(quint8(saved.at(places.uses))), uses);
+}
+
+void TestEditorWindow::wheelTurnsOnlyTheSelectorInFocus_data()
+{
+    QTest::addColumn<int>("game");
+    QTest::addColumn<QString>("usesAfterTurn");
+
+    // Slot 2 holds the Lamp (2) in Quenfar 1, None in Quenfar 2 and the x at 239 in Quenfar 3. One
+    // notch on: the Broadsword, the Torch (whose Quenfar 2 uses are preset to 255) and 240.
+    QTest::newRow("Quenfar 1") << 1 << "";
+    QTest::newRow("Quenfar 2") << 2 << "255";
+    QTest::newRow("Quenfar 3") << 3 << "2";
+}
+
+// The wheel turned over a selector the keyboard is not in changes nothing (in Quenfar 2 not the
+// uses either) and does not take the focus there; in the selector that has the focus it moves one
+// item per notch, through the same handling as a pick.
+void TestEditorWindow::wheelTurnsOnlyTheSelectorInFocus()
+{
+    QFETCH(int, game);
+    QFETCH(QString, usesAfterTurn);
+
+    frmMain *editor = openSample(game);
+    QVERIFY(editor);
+    QComboBox *combo = selector(editor, 2);
+    const int start = combo->currentIndex();
+    QLineEdit *uses = textBox(editor, "txtItem2Extra");
+    const QString storedUses = uses->text();
+    QLineEdit *name = textBox(editor, "txtName");
+    name->setFocus(Qt::OtherFocusReason);
+    QTRY_VERIFY(name->hasFocus());
+
+    turnWheel(combo, -1);
+    turnWheel(combo, -1);
+    QVERIFY(name->hasFocus());
+    QCOMPARE(combo->currentIndex(), start);
+    QCOMPARE(uses->text(), storedUses);
+    QVERIFY(!editor->blnDirty);
+
+    combo->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(combo->hasFocus());
+    turnWheel(combo, -1);
+    QCOMPARE(combo->currentIndex(), start + 1);
+    QCOMPARE(combo->currentText(), combo->itemText(start + 1));
+    QVERIFY(editor->blnDirty);
+    if (game != 1)
+        QCOMPARE(uses->text(), usesAfterTurn);
+}
+
+void TestEditorWindow::selectorsTurnSearchableOnlyWhileTheKeyboardIsInThem_data()
+{
+    QTest::addColumn<int>("game");
+    QTest::addColumn<QStringList>("order");
+
+    const QStringList fields = {"txtName", "txtExperience", "txtGold", "txtHitPointsMax",
+                                "txtHitPointsCurrent"};
+    QStringList firstItems;
+    QStringList firstUses;
+    QStringList lastItems;
+    QStringList lastUses;
+    for (int slot = 1; slot <= 12; ++slot) {
+        (slot <= 8 ? firstItems : lastItems) << QStringLiteral("cboItem%1").arg(slot);
+        (slot <= 8 ? firstUses : lastUses) << QStringLiteral("txtItem%1Extra").arg(slot);
+    }
+    const QStringList spellPoints = {"txtSpellPointsMax", "txtSpellPointsCurrent"};
+    QTest::newRow("Quenfar 1") << 1 << fields + firstItems + spellPoints;
+    QTest::newRow("Quenfar 2") << 2 << fields + firstItems + spellPoints + firstUses;
+    QTest::newRow("Quenfar 3") << 3
+                               << fields + firstItems + spellPoints + firstUses + lastItems +
+                                      lastUses;
+}
+
+// A window's selectors open as plain drop-down lists, with no line edit or completer of their own.
+// Tab walks the fields in their fixed order; a selector it reaches becomes a search field with its
+// item's name selected, and turns plain again when Tab leaves it. Walking all of them changes
+// nothing: no item, no uses (no Quenfar 2 preset), no change mark.
+void TestEditorWindow::selectorsTurnSearchableOnlyWhileTheKeyboardIsInThem()
+{
+    QFETCH(int, game);
+    QFETCH(QStringList, order);
+
+    frmMain *editor = openSample(game);
+    QVERIFY(editor);
+    QList<int> codes;
+    for (int slot = 1; slot <= 12; ++slot) {
+        QVERIFY(!selector(editor, slot)->isEditable());
+        codes << selector(editor, slot)->currentIndex();
+    }
+    QCOMPARE(editor->findChildren<QLineEdit *>().size(), 7 + 12);
+    QVERIFY(editor->findChildren<QCompleter *>().isEmpty());
+    const QStringList uses = usesTexts(editor);
+
+    QWidget *start = textBox(editor, "txtName");
+    start->setFocus(Qt::OtherFocusReason);
+    QTRY_VERIFY(start->hasFocus());
+    QStringList visited;
+    QWidget *at = start;
+    do {
+        visited << at->objectName();
+        if (auto *combo = qobject_cast<QComboBox *>(at)) {
+            QVERIFY2(combo->isEditable(), qPrintable(at->objectName()));
+            QCOMPARE(combo->lineEdit()->selectedText(), combo->itemText(combo->currentIndex()));
+        }
+        QTest::keyClick(at, Qt::Key_Tab);
+        if (auto *left = qobject_cast<QComboBox *>(at))
+            QVERIFY2(!left->isEditable(), qPrintable(at->objectName()));
+        at = QApplication::focusWidget();
+    } while (at && at != start && visited.size() <= order.size());
+    QCOMPARE(visited, order);
+
+    for (int slot = 1; slot <= 12; ++slot)
+        QCOMPARE(selector(editor, slot)->currentIndex(), codes[slot - 1]);
+    QCOMPARE(usesTexts(editor), uses);
+    QVERIFY(!editor->blnDirty);
+}
+
+// A click on a selector opens its list as a plain drop-down list's does; once the list is closed
+// again, the first letter typed starts a search instead of jumping to an item, and none is lost.
+void TestEditorWindow::typingAfterTheListClosedStartsASearch()
+{
+    frmMain *editor = openSample(1);
+    QVERIFY(editor);
+    QComboBox *combo = selector(editor, 2);
+    QTest::mouseClick(combo, Qt::LeftButton, {}, combo->rect().center());
+    QTRY_VERIFY(combo->view()->isVisible());
+    pressKey(Qt::Key_Escape);
+    QTRY_VERIFY(!combo->view()->isVisible());
+    QTRY_VERIFY(combo->hasFocus());
+    QCOMPARE(combo->currentIndex(), 2);
+
+    QTest::keyClicks(QApplication::focusWidget(), "dmnd");
+    QCOMPARE(combo->currentIndex(), 2);
+    QVERIFY(combo->isEditable());
+    QCOMPARE(combo->currentText(), QStringLiteral("dmnd"));
+    QTRY_VERIFY(combo->completer()->popup()->isVisible());
+    QCOMPARE(combo->completer()->completionCount(), 5);
+    QVERIFY(!editor->blnDirty);
 }
 
 void TestEditorWindow::fieldsCarryTheirLabelsAsAccessibleNames_data()

@@ -1,0 +1,39 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QComboBox>
+
+// An item selector: a drop-down list of item names in code order, so the position of the chosen
+// entry is the item code. Until the player focuses it from the keyboard or types in it, it is a
+// plain drop-down list; then it becomes a search field that offers every name containing the typed
+// text, and turns plain again when the focus leaves it. Only a pick from the list or the offer,
+// the arrow keys, or Enter on text that names an item or is part of exactly one name change the
+// chosen item; any other typed text goes back to the chosen item's name.
+class ItemSelector : public QComboBox {
+    Q_OBJECT
+
+public:
+    explicit ItemSelector(QWidget *parent = nullptr);
+
+    void showPopup() override;
+
+protected:
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+
+private:
+    // The code that typed text stands for, in any letter case: the current one where the text
+    // names it, else the one item it names or, naming none, the one whose name contains it; -1
+    // when it names several other items (placeholder names repeat), or matches none or several.
+    int codeTypedAs(const QString &typed) const;
+    void becomeSearchable();
+    void becomePlain();
+    bool holdsTypedText() const;
+    void showChosenName();
+    void hideOffer();
+    void confirmTypedText();
+
+    bool m_listWidthSet = false;
+};
