@@ -8,51 +8,43 @@ set -euo pipefail
 
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/quenfar-desktop.XXXXXX")
 
-# Every process this script started, directly or through another (the editors the tests start,
-# the accessibility bus daemon and its registry), innermost first; read from /proc, by parent id.
+# Every living process this script started, directly or through another (the editors the tests
+# start, the accessibility bus daemon and its registry), innermost first; read from /proc, by
+# parent id. A process that ends while it is read is passed over.
 descendants() {
-    local status field value child
+    local status field value state child
     for status in /proc/[0-9]*/status; do
         child=${status#/proc/}
         child=${child%/status}
         [ "$child" = "$BASHPID" ] && continue
-        while read -r field value; do
-            if [ "$field" = PPid: ]; then
-                if [ "$value" = "$1" ]; then
-                    descendants "$child"
-                    echo "$child"
-                fi
-                break
-            fi
-        done 2>/dev/null <"$status"
+        state=
+        { while read -r field value; do
+            case $field in
+            State:) state=$value ;;
+            PPid:) break ;;
+            esac
+        done <"$status"; } 2>/dev/null || continue
+        if [ "$field" = PPid: ] && [ "$value" = "$1" ] && [ "${state:0:1}" != Z ]; then
+            descendants "$child"
+            echo "$child"
+        fi
     done
 }
 
-running() {
-    local stat
-    read -r stat 2>/dev/null <"/proc/$1/stat" || return 1
-    [[ ${stat##*) } != Z* ]]
-}
-
+# Asks every process started here to end, for five seconds, then makes the rest end.
 finish() {
-    local status=$? pid tries alive=()
+    local status=$? round signal processes
     # Ignored from here on: one of the programs ended may signal its whole process group.
     trap '' INT TERM HUP
     trap - EXIT
-    local processes
-    mapfile -t processes < <(descendants $$)
-    if [ ${#processes[@]} -gt 0 ]; then
-        kill "${processes[@]}" 2>/dev/null || true
-        for ((tries = 50; tries > 0; tries--)); do
-            alive=()
-            for pid in "${processes[@]}"; do
-                if running "$pid"; then alive+=("$pid"); fi
-            done
-            [ ${#alive[@]} -eq 0 ] && break
-            sleep 0.1
-        done
-        [ ${#alive[@]} -eq 0 ] || kill -KILL "${alive[@]}" 2>/dev/null || true
-    fi
+    for ((round = 1; round <= 60; round++)); do
+        mapfile -t processes < <(descendants $$)
+        [ ${#processes[@]} -eq 0 ] && break
+        signal=TERM
+        [ "$round" -gt 50 ] && signal=KILL
+        kill -s "$signal" "${processes[@]}" 2>/dev/null || true
+        sleep 0.1
+    done
     wait 2>/dev/null || true
     rm -rf "$scratch"
     exit "$status"
