@@ -479,6 +479,11 @@ class MenuAccessKeys(DesktopTest):
                      "the active window to close")
         with self.subTest(access_key="e"):
             untouched = {name: session.read(name) for name in ("Aldric.tpw", "Brenna.tw")}
+            window = next(iter(session.editors().values()))
+            name = field(window, "Name")
+            click_into(window, name)
+            type_text("Q")
+            wait_for(lambda: text_of(name).endswith("Q"), "an edit left unsaved")
             session.menu("e")
             self.assertEqual(session.wait_exit(), 0)
             self.assertEqual({name: session.read(name) for name in untouched}, untouched)
@@ -486,8 +491,8 @@ class MenuAccessKeys(DesktopTest):
 
 class SelectorKeys(DesktopTest):
     """An item selector changes only on a choice: Escape while typing, or leaving the field with
-    typed text, brings back the item's name and keeps its code; the wheel over a selector the
-    player is not in leaves it alone."""
+    typed text (even another item's name in other letters), brings back the item's name and
+    keeps its code; the wheel over a selector the player is not in leaves it alone."""
 
     def test_escape_leave_and_wheel(self):
         for game in GAMES.values():
@@ -505,9 +510,11 @@ class SelectorKeys(DesktopTest):
                 key("Escape")
                 self.wait_text_of_selector(slots[0], shown[0])
 
+                # Item #4's name in capitals names an item but was never confirmed.
                 key("Tab")
-                type_text("X")
-                self.wait_text_of_selector(slots[1], "X")
+                typed = shown[3].upper()
+                type_text(typed)
+                self.wait_text_of_selector(slots[1], typed)
                 key("Tab")  # into Item #3
                 self.wait_text_of_selector(slots[1], shown[1])
 
