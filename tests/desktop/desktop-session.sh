@@ -6,6 +6,14 @@
 # Usage: desktop-session.sh COMMAND [ARGUMENT...]
 set -euo pipefail
 
+for program in Xvfb openbox xdotool xprop dbus-daemon dbus-send /usr/libexec/at-spi-bus-launcher; do
+    if ! command -v "$program" >/dev/null; then
+        echo "desktop-session: $program is missing: ./test.sh installs the DESKTOP_PACKAGES of" \
+            "scripts/ensure-packages.sh" >&2
+        exit 1
+    fi
+done
+
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/quenfar-desktop.XXXXXX")
 
 # Every living process this script started, directly or through another (the editors the tests
