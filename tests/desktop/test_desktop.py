@@ -258,9 +258,13 @@ class Session:
         wait_for(lambda: focused(name_box), "the focus in the file-name box")
         return dialog, name_box
 
-    def choose(self, name_box, path):
-        type_text(path)
-        wait_for(lambda: text_of(name_box) == path, f"“{path}” in the file-name box")
+    def choose(self, name_box, name, replace=False):
+        """Types a file's name into the dialog's name box, over what it holds if asked, and
+        Enter."""
+        if replace:
+            key("ctrl+a")
+        type_text(name)
+        wait_for(lambda: text_of(name_box) == name, f"“{name}” in the file-name box")
         key("Return")
 
     def pick(self, keys):
@@ -276,26 +280,28 @@ class Session:
             key(*keys)
         key("Return")
 
-    def open(self, game, picker_keys=("Down",), click_into_name=False):
+    def open(self, game, only_keys=True):
         """Opens a game's sample with the keyboard and gives its window once Name has the focus.
-        The file's name is typed as a player would, in the folder the dialog opens in.
+        The file's name is typed as a player would, in the folder the dialog opens in, and a
+        roster's first record is picked with Down.
 
-        Tests of other things than the keyboard after an open click into Name instead of
-        waiting for its focus, and pick the first record with End and Home, so that each fails
-        only for the fault it is about. The keys they type show where the focus is."""
+        Tests of other things than the keyboard after an open ask for more than keys: the name
+        box is cleared first, the picker picks with End and Home, and a click into Name stands
+        in for waiting for its focus (the keys the test types then show where the focus is).
+        Each such test then fails only for the fault it is about."""
         _, name_box = self.open_dialog(game.kind)
-        self.choose(name_box, game.file)
+        self.choose(name_box, game.file, replace=not only_keys)
         if game.kind == 3:
-            self.pick(picker_keys)
+            self.pick(["Down"] if only_keys else ["End", "Home"])
         window = self.editor(self.caption(game))
-        if click_into_name:
-            click_into(window, field(window, "Name"))
-        else:
+        if only_keys:
             self.wait_name_focused(window)
+        else:
+            click_into(window, field(window, "Name"))
         return window
 
     def open_by_click(self, game):
-        return self.open(game, picker_keys=("End", "Home"), click_into_name=True)
+        return self.open(game, only_keys=False)
 
     def wait_name_focused(self, window):
         name = field(window, "Name")
@@ -414,7 +420,7 @@ class SecondOpen(DesktopTest):
     there opens nothing, whatever the first command opened and whatever was typed since."""
 
     def test_name_box_is_empty(self):
-        for first, second in ((1, 2), (2, 3), (3, 1)):
+        for first, second in ((1, 2), (2, 3), (3, 2)):
             with self.subTest(first=first, second=second):
                 session = self.start()
                 window = session.open_by_click(GAMES[first])
@@ -661,7 +667,7 @@ class NothingStored(DesktopTest):
         session.wait_top_level("About")
         key("Escape")
         session.wait_gone("About")
-        _, name_box = session.open_dialog(1)
+        session.open_dialog(3)
         key("Escape")
         session.wait_gone("Open a Character")
         session.menu("e")
