@@ -24,7 +24,8 @@ std::unique_ptr<QSettings> dialogSettings()
 void storeNoQtSettings()
 {
 #ifndef Q_OS_WIN
-    // The dialog asks for the native format whatever the default format is; both are files here.
+    // The dialog asks for the native format whatever the default format is; both are files on
+    // Linux. On macOS the path holds for files only, and the keeper below covers the rest.
     const QString nowhere = QStringLiteral("/dev/null");
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, nowhere);
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, nowhere);

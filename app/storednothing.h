@@ -11,14 +11,15 @@
 // runs and writes nothing but the character files, so neither may reach the user's settings.
 
 // Points the user-scope settings of this process at a place that holds nothing and takes no write
-// (on Unix, /dev/null, where no folder can be made). Other Qt programs' settings are left alone.
-// Called once at start, after the application object is made.
+// (/dev/null, where no folder can be made; on Windows this does nothing, see below). Other Qt
+// programs' settings are left alone. Called once at start, after the application object is made.
 void storeNoQtSettings();
 
 // Puts the open dialog's stored state back as it was before the dialog was made, once the dialog
-// is gone: made before the dialog, destroyed after it. Where the path above holds (Unix) there is
-// nothing to put back; on Windows the native format is the registry, which no path redirects, and
-// this keeps the dialog's keys there as they were.
+// is gone: made before the dialog, destroyed after it. Where the path above holds (Linux and the
+// other Unix systems) there is nothing to put back. The native format of Windows is the registry,
+// and that of macOS the system's preferences, which no path redirects; there this keeps the
+// dialog's keys as they were.
 class FileDialogStateKeeper {
 public:
     FileDialogStateKeeper();

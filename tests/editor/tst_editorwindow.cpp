@@ -7,6 +7,7 @@
 #include <QAccessible>
 #include <QCompleter>
 #include <QDir>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QWheelEvent>
 #include <QtTest/qtestspontaneevent.h>
@@ -447,6 +448,18 @@ void TestEditorWindow::failedLoadKeepsWhatWasReadAndRefusesSave_data()
         << 2 << quenfar2File(quenfar2Sample()).left(59) << quenfar2
         << QList<int>{12, 0, 1, 18, 3, 19, 127, 8, -1, -1, -1, -1};
 
+    // Ends after the points, before the item codes: no item was picked, so no uses box is filled.
+    QVariantMap quenfar2Points = noMoney;
+    quenfar2Points.insert({{"txtName", "Brienne"},
+                           {"txtHitPointsMax", "-1"},
+                           {"txtHitPointsCurrent", "-32768"},
+                           {"txtSpellPointsCurrent", "9"},
+                           {"txtSpellPointsMax", "32767"}});
+    for (int slot = 1; slot <= 12; ++slot)
+        quenfar2Points.insert(QStringLiteral("txtItem%1Extra").arg(slot), QString());
+    QTest::newRow("Quenfar 2, ends before the item codes")
+        << 2 << quenfar2File(quenfar2Sample()).left(43) << quenfar2Points << QList<int>(12, -1);
+
     // A single record whose last piece ends after slot 4's uses.
     QVariantMap quenfar3 = noMoney;
     quenfar3.insert({{"txtName", "Alpha"},
@@ -503,6 +516,18 @@ void TestEditorWindow::failedLoadKeepsWhatWasReadAndRefusesSave()
     }
     for (auto it = texts.cbegin(); it != texts.cend(); ++it)
         QCOMPARE(textBox(editor, it.key())->text(), it.value().toString());
+
+    // Nothing can be changed in it: every field is read-only and every selector disabled.
+    const QList<QLineEdit *> fields = editor->findChildren<QLineEdit *>(
+        QRegularExpression(QStringLiteral("^txt")), Qt::FindDirectChildrenOnly);
+    QCOMPARE(fields.size(), 19);
+    for (QLineEdit *field : fields)
+        QVERIFY2(field->isReadOnly(), qPrintable(field->objectName()));
+    for (int slot = 1; slot <= 12; ++slot)
+        QVERIFY2(!selector(editor, slot)->isEnabled(), qPrintable(QString::number(slot)));
+    typeInto(textBox(editor, "txtName"), "Changed");
+    QCOMPARE(textBox(editor, "txtName")->text(), texts.value("txtName").toString());
+    QVERIFY(!editor->blnDirty);
 
     SeenBox refusal;
     ModalScript saving;

@@ -10,6 +10,8 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QScreen>
+#include <QSignalSpy>
+#include <QWindow>
 
 #include <memory>
 
@@ -35,9 +37,24 @@ private slots:
     void droppedFileOpensLikeTheMenu();
     void aboutBoxClosesWithEnterAndEscape_data();
     void aboutBoxClosesWithEnterAndEscape();
+    void everyOpenStartsWithAFreshDialog_data();
+    void everyOpenStartsWithAFreshDialog();
+    void newWindowTakesTheKeyboardAtOnce_data();
+    void newWindowTakesTheKeyboardAtOnce();
+    void keyboardComesBackAfterEachDialog_data();
+    void keyboardComesBackAfterEachDialog();
+    void fileNotNamedForTheGameAsksFirst_data();
+    void fileNotNamedForTheGameAsksFirst();
+    void menuKeysRunTheirCommandsWithWindowsOpen_data();
+    void menuKeysRunTheirCommandsWithWindowsOpen();
+    void windowListShowsLongPathsByTheirFileName();
 
 private:
     QString writeSample(int game, const QString &fileName);
+    QMenu *characterMenu() const
+    {
+        return m_session.mainWindow()->findChild<QMenu *>(QStringLiteral("mnuCharacter"));
+    }
 
     MainWindowSession m_session;
 };
@@ -597,6 +614,363 @@ void TestMainWindow::aboutBoxClosesWithEnterAndEscape()
                                 .arg(offCentre.y())));
     }
     QVERIFY(!m_session.mainWindow()->findChild<QDialog *>(QStringLiteral("frmAbout")));
+}
+
+namespace {
+
+QString filterOfGame(int game)
+{
+    const QStringList filters = {"Quenfar 1 (*.tpw)", "Quenfar 2 (*.tw)",
+                                 "Quenfar 3 (Thieves.inf)"};
+    return filters.value(game - 1);
+}
+
+// What an open dialog showed when it came up.
+struct SeenDialog {
+    QPointer<QWidget> dialog;
+    QString nameBox;
+    bool openEnabled = true;
+    QStringList filters;
+    QString directory;
+};
+
+ModalScript::Action noteDialogThenEscape(SeenDialog *seen)
+{
+    return [seen](QWidget *widget) {
+        auto *dialog = qobject_cast<QFileDialog *>(widget);
+        auto *name = widget->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        auto *buttons = widget->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
+        if (!dialog || !name || !buttons)
+            return false;
+        seen->dialog = dialog;
+        seen->nameBox = name->text();
+        seen->openEnabled = buttons->button(QDialogButtonBox::Open)->isEnabled();
+        seen->filters = dialog->nameFilters();
+        seen->directory = dialog->directory().absolutePath();
+        return pressEscape()(widget);
+    };
+}
+
+// File dialog: hands back a file whatever its name. This dialog enables Open only for files its
+// filter lists, but a typed name is taken as it stands, and a system dialog may allow any file.
+ModalScript::Action acceptAnyFile(const QString &path)
+{
+    return [path](QWidget *widget) {
+        auto *dialog = qobject_cast<QFileDialog *>(widget);
+        auto *name = widget->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        if (!dialog || !name)
+            return false;
+        name->setText(path);
+        if (dialog->selectedFiles() != QStringList{path})
+            return false;
+        QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+        return true;
+    };
+}
+
+// Types text as the window system delivers keys: to whatever window and widget have the keyboard.
+void typeAtTheKeyboard(const QString &text)
+{
+    for (const QChar c : text) {
+        QWindow *focused = QGuiApplication::focusWindow();
+        QVERIFY2(focused, "no window has the keyboard");
+        QTest::keyClick(focused, c.toLatin1());
+    }
+}
+
+} // namespace
+
+void TestMainWindow::everyOpenStartsWithAFreshDialog_data()
+{
+    QTest::addColumn<int>("firstGame");
+    QTest::addColumn<int>("secondGame");
+
+    QTest::newRow("Quenfar 2, then Quenfar 3") << 2 << 3;
+    QTest::newRow("Quenfar 1, then Quenfar 1") << 1 << 1;
+    QTest::newRow("Quenfar 3, then Quenfar 2") << 3 << 2;
+}
+
+// After a file was opened through the dialog, the next open command shows a dialog of its own:
+// its name box empty with Open disabled (one Enter opens nothing), the second game's filter, the
+// working directory; and once the command is over, nothing of either dialog is left.
+void TestMainWindow::everyOpenStartsWithAFreshDialog()
+{
+    QFETCH(int, firstGame);
+    QFETCH(int, secondGame);
+
+    const QString path =
+        writeSample(firstGame, QStringList{"hero.tpw", "rogue.tw", "THIEVES.INF"}[firstGame - 1]);
+    QVERIFY(openCharacter(m_session.mainWindow(), firstGame, path, 1));
+    QVERIFY(m_session.mainWindow()->findChildren<QFileDialog *>().isEmpty());
+
+    SeenDialog seen;
+    ModalScript modals;
+    modals.then("filedlg", noteDialogThenEscape(&seen));
+    QVERIFY(trigger(m_session.mainWindow(), openItemOf(secondGame)));
+    QVERIFY2(modals.passed(), qPrintable(modals.report()));
+
+    QCOMPARE(seen.nameBox, QString());
+    QVERIFY(!seen.openEnabled);
+    QCOMPARE(seen.filters, QStringList{filterOfGame(secondGame)});
+    QCOMPARE(seen.directory, QDir(m_session.folder()).absolutePath());
+    QTRY_VERIFY(!seen.dialog);
+    QVERIFY(m_session.mainWindow()->findChildren<QFileDialog *>().isEmpty());
+    QCOMPARE(editors(m_session.mainWindow()).size(), 1);
+}
+
+void TestMainWindow::newWindowTakesTheKeyboardAtOnce_data()
+{
+    QTest::addColumn<int>("game");
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QString>("name");
+
+    QTest::newRow("Quenfar 1") << 1 << "hero.tpw"
+                               << "Aldric";
+    QTest::newRow("Quenfar 2") << 2 << "rogue.tw"
+                               << "Brienne";
+    QTest::newRow("Quenfar 3, through the picker") << 3 << "THIEVES.INF"
+                                                   << "Beta";
+}
+
+// A window opened through the dialog (and the picker) has the keyboard with no click: the main
+// window is active, the name field has the focus, the first keys typed land there, and Alt+C opens
+// the Character menu.
+void TestMainWindow::newWindowTakesTheKeyboardAtOnce()
+{
+    QFETCH(int, game);
+    QFETCH(QString, fileName);
+    QFETCH(QString, name);
+
+    const QString path = writeSample(game, fileName);
+    ModalScript modals;
+    modals.then("filedlg", chooseFile(path));
+    if (game == 3)
+        modals.then("frmQF3Char", pickRecord(1));
+    QVERIFY(trigger(m_session.mainWindow(), openItemOf(game)));
+    QVERIFY2(modals.passed(), qPrintable(modals.report()));
+    frmMain *editor = activeEditor(m_session.mainWindow());
+    QVERIFY(editor);
+
+    QTRY_COMPARE(QApplication::activeWindow(), m_session.mainWindow());
+    QTRY_COMPARE(QApplication::focusWidget(), textBox(editor, "txtName"));
+    typeAtTheKeyboard(QStringLiteral("Zed"));
+    QCOMPARE(textBox(editor, "txtName")->text(), name + QStringLiteral("Zed"));
+
+    QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_C, Qt::AltModifier);
+    QTRY_VERIFY(characterMenu()->isVisible());
+    QTest::keyClick(characterMenu(), Qt::Key_Escape);
+}
+
+void TestMainWindow::keyboardComesBackAfterEachDialog_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<bool>("edited");
+
+    QTest::newRow("About box") << "mnuAbout"
+                               << "frmAbout" << false;
+    QTest::newRow("open dialog cancelled") << "mnuOpen2"
+                                           << "filedlg" << false;
+    QTest::newRow("roster picker cancelled") << "mnuOpen3"
+                                             << "frmQF3Char" << false;
+    QTest::newRow("wrong-game question answered No") << "mnuOpen1"
+                                                     << "QMessageBox" << false;
+    QTest::newRow("close prompt cancelled") << "mnuClose"
+                                            << "QMessageBox" << true;
+}
+
+// Once any dialog over the main window has closed, the main window has the keyboard again, with
+// the focus in the field the player was in.
+void TestMainWindow::keyboardComesBackAfterEachDialog()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, dialog);
+    QFETCH(bool, edited);
+
+    frmMain *editor = openCharacter(m_session.mainWindow(), 1, writeSample(1, "hero.tpw"));
+    QVERIFY(editor);
+    QLineEdit *gold = textBox(editor, "txtGold");
+    gold->setFocus(Qt::OtherFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), gold);
+    if (edited)
+        QTest::keyClick(gold, Qt::Key_1);
+
+    ModalScript modals;
+    if (dialog == "frmQF3Char") {
+        modals.then("filedlg", chooseFile(writeSample(3, "THIEVES.INF")));
+    } else if (dialog == "QMessageBox" && command == "mnuOpen1") {
+        modals.then("filedlg", acceptAnyFile(writeSample(1, "notes.txt")));
+    }
+    modals.then(dialog, dialog == "QMessageBox"
+                            ? answerBox(edited ? QMessageBox::Cancel : QMessageBox::No)
+                            : pressEscape());
+    QVERIFY(trigger(m_session.mainWindow(), command));
+    QVERIFY2(modals.passed(), qPrintable(modals.report()));
+
+    QTRY_COMPARE(QApplication::activeWindow(), m_session.mainWindow());
+    QTRY_COMPARE(QApplication::focusWidget(), gold);
+    QCOMPARE(editors(m_session.mainWindow()).size(), 1);
+}
+
+void TestMainWindow::fileNotNamedForTheGameAsksFirst_data()
+{
+    QTest::addColumn<int>("game");
+    QTest::addColumn<int>("bytesOf");
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("opens");
+
+    const int none = QMessageBox::NoButton;
+    QTest::newRow("Quenfar 1, a .txt, No") << 1 << 1 << "hero.txt" << int(QMessageBox::No) << false;
+    QTest::newRow("Quenfar 3, a .tw, No") << 3 << 2 << "rogue.tw" << int(QMessageBox::No) << false;
+    QTest::newRow("Quenfar 1, a .tw, Yes") << 1 << 2 << "rogue.tw" << int(QMessageBox::Yes) << true;
+    QTest::newRow("Quenfar 3, a roster under another name, Yes")
+        << 3 << 3 << "roster.dat" << int(QMessageBox::Yes) << true;
+    QTest::newRow("Quenfar 1, HERO.TPW") << 1 << 1 << "HERO.TPW" << none << true;
+    QTest::newRow("Quenfar 2, Rogue.Tw") << 2 << 2 << "Rogue.Tw" << none << true;
+    QTest::newRow("Quenfar 3, thieves.inf") << 3 << 3 << "thieves.inf" << none << true;
+}
+
+// A file chosen in the dialog whose name does not fit the game's filter (letter case aside) opens
+// only after a question, No being the default: No opens nothing, Yes opens it as the game's.
+void TestMainWindow::fileNotNamedForTheGameAsksFirst()
+{
+    QFETCH(int, game);
+    QFETCH(int, bytesOf);
+    QFETCH(QString, fileName);
+    QFETCH(int, answer);
+    QFETCH(bool, opens);
+
+    const QString path = writeSample(bytesOf, fileName);
+    const QByteArray bytes = readFile(path);
+    SeenBox question;
+    bool noIsTheDefault = false;
+    ModalScript modals;
+    modals.then("filedlg", acceptAnyFile(path));
+    if (answer != QMessageBox::NoButton) {
+        modals.then("QMessageBox", [&](QWidget *widget) {
+            auto *box = qobject_cast<QMessageBox *>(widget);
+            noIsTheDefault = box && box->defaultButton() == box->button(QMessageBox::No);
+            return answerBox(QMessageBox::StandardButton(answer), &question)(widget);
+        });
+    }
+    if (opens && game == 3)
+        modals.then("frmQF3Char", pickRecord(0));
+    QVERIFY(trigger(m_session.mainWindow(), openItemOf(game)));
+    QVERIFY2(modals.passed(), qPrintable(modals.report()));
+
+    if (answer != QMessageBox::NoButton) {
+        QCOMPARE(question.title, QStringLiteral("Quenfar Editor"));
+        QCOMPARE(question.icon, QMessageBox::Question);
+        QCOMPARE(question.buttons, QMessageBox::Yes | QMessageBox::No);
+        QVERIFY(noIsTheDefault);
+        QVERIFY2(question.text.contains(QDir::toNativeSeparators(path)), qPrintable(question.text));
+        QVERIFY2(question.text.contains(
+                     QStringLiteral("does not look like a Quenfar %1 character file").arg(game)),
+                 qPrintable(question.text));
+        QVERIFY2(question.text.contains(QStringLiteral("open it as one anyway?")),
+                 qPrintable(question.text));
+    }
+    QCOMPARE(editors(m_session.mainWindow()).size(), opens ? 1 : 0);
+    QCOMPARE(m_session.mainWindow()->intOpenFiles, opens ? 1 : 0);
+    if (opens)
+        QVERIFY(activeEditor(m_session.mainWindow())->windowTitle().startsWith(path));
+    QCOMPARE(readFile(path), bytes);
+    QCOMPARE(QApplication::overrideCursor(), nullptr);
+}
+
+void TestMainWindow::menuKeysRunTheirCommandsWithWindowsOpen_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("dialog");
+
+    QTest::newRow("1") << int(Qt::Key_1) << "mnuOpen1"
+                       << "filedlg";
+    QTest::newRow("2") << int(Qt::Key_2) << "mnuOpen2"
+                       << "filedlg";
+    QTest::newRow("3") << int(Qt::Key_3) << "mnuOpen3"
+                       << "filedlg";
+    QTest::newRow("S") << int(Qt::Key_S) << "mnuSave"
+                       << "";
+    QTest::newRow("C") << int(Qt::Key_C) << "mnuClose"
+                       << "";
+    QTest::newRow("A") << int(Qt::Key_A) << "mnuAbout"
+                       << "frmAbout";
+    QTest::newRow("E") << int(Qt::Key_E) << "mnuExit"
+                       << "";
+}
+
+// With a window of each game open, Alt+C and then a command's access key runs that command: no
+// window entry of the menu shares a key with the commands.
+void TestMainWindow::menuKeysRunTheirCommandsWithWindowsOpen()
+{
+    QFETCH(int, key);
+    QFETCH(QString, item);
+    QFETCH(QString, dialog);
+
+    QVERIFY(openCharacter(m_session.mainWindow(), 1, writeSample(1, "hero.tpw")));
+    QVERIFY(openCharacter(m_session.mainWindow(), 2, writeSample(2, "rogue.tw")));
+    QVERIFY(openCharacter(m_session.mainWindow(), 3, writeSample(3, "THIEVES.INF"), 2));
+
+    QSignalSpy ran(menuItem(m_session.mainWindow(), item), &QAction::triggered);
+    ModalScript modals;
+    if (!dialog.isEmpty())
+        modals.then(dialog, pressEscape());
+    const auto pressKeys = [this, key] {
+        QTest::keyClick(m_session.mainWindow(), Qt::Key_C, Qt::AltModifier);
+        if (!QTest::qWaitFor([this] { return characterMenu()->isVisible(); }))
+            return;
+        for (const QAction *action : characterMenu()->actions()) {
+            if (action->objectName().startsWith(QStringLiteral("mnuWindow")))
+                QVERIFY2(QKeySequence::mnemonic(action->text()).isEmpty(),
+                         qPrintable(action->text()));
+        }
+        QTest::keyClick(characterMenu(), Qt::Key(key));
+    };
+    if (item == "mnuExit") {
+        // Exit ends the event loop; run it to see it end.
+        QTimer::singleShot(0, m_session.mainWindow(), pressKeys);
+        QTimer giveUp;
+        giveUp.setSingleShot(true);
+        connect(&giveUp, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+        giveUp.start(30000);
+        QCOMPARE(QCoreApplication::exec(), 0);
+    } else {
+        pressKeys();
+    }
+    QTRY_COMPARE(ran.count(), 1);
+    QVERIFY2(modals.passed(), qPrintable(modals.report()));
+    QVERIFY(!characterMenu()->isVisible());
+    QCOMPARE(editors(m_session.mainWindow()).size(), item == "mnuClose" ? 2 : 3);
+}
+
+// A window whose path is long is listed by the end of its path, the file's name, with the middle
+// left out; the whole path is the entry's tip, and an ampersand in it stays an ampersand.
+void TestMainWindow::windowListShowsLongPathsByTheirFileName()
+{
+    QString folder = m_session.folder();
+    for (int depth = 0; depth < 6; ++depth)
+        folder += QStringLiteral("/a rather long folder name & more %1").arg(depth);
+    QVERIFY(QDir().mkpath(folder));
+    const QString path = folder + QStringLiteral("/hero.tpw");
+    QVERIFY(writeFile(path, quenfar1File(quenfar1Sample())));
+    QVERIFY(openCharacter(m_session.mainWindow(), 1, path));
+
+    characterMenu()->popup(m_session.mainWindow()->mapToGlobal(QPoint(0, 0)));
+    QTRY_VERIFY(characterMenu()->isVisible());
+    QAction *entry = menuItem(m_session.mainWindow(), "mnuWindow1");
+    QVERIFY(entry);
+    characterMenu()->hide();
+
+    QVERIFY(characterMenu()->toolTipsVisible());
+    QCOMPARE(entry->toolTip(), path);
+    const QString shown = entry->text();
+    QVERIFY2(shown.size() < path.size(), qPrintable(shown));
+    QVERIFY2(shown.startsWith(QStringLiteral("1 ")), qPrintable(shown));
+    QVERIFY2(shown.endsWith(QStringLiteral("&& more 5/hero.tpw")), qPrintable(shown));
+    QVERIFY2(shown.contains(QChar(0x2026)), qPrintable(shown));
+    QVERIFY2(QKeySequence::mnemonic(shown).isEmpty(), qPrintable(shown));
 }
 
 QTEST_MAIN(TestMainWindow)

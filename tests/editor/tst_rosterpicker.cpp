@@ -58,6 +58,8 @@ private slots:
     void opensTheRecordChosenOrNone_data();
     void opensTheRecordChosenOrNone();
     void secondShowingStartsAfresh();
+    void listKeysPickFromTheEnds_data();
+    void listKeysPickFromTheEnds();
     void rosterThatCannotBeListedEndsWithAMessage_data();
     void rosterThatCannotBeListedEndsWithAMessage();
 
@@ -234,6 +236,58 @@ void TestRosterPicker::secondShowingStartsAfresh()
     QVERIFY(!seen.anySelected);
     QCOMPARE(editors(m_session.mainWindow()).size(), 1);
     QCOMPARE(m_session.mainWindow()->intOpenFiles, 1);
+}
+
+void TestRosterPicker::listKeysPickFromTheEnds_data()
+{
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<int>("record");
+
+    QTest::newRow("Down, Enter") << QList<int>{Qt::Key_Down, Qt::Key_Return} << 1;
+    QTest::newRow("Up, Enter") << QList<int>{Qt::Key_Up, Qt::Key_Return} << 3;
+    QTest::newRow("Down, Down, Enter")
+        << QList<int>{Qt::Key_Down, Qt::Key_Down, Qt::Key_Return} << 2;
+    QTest::newRow("Up, Up, keypad Enter") << QList<int>{Qt::Key_Up, Qt::Key_Up, Qt::Key_Enter} << 2;
+    QTest::newRow("Enter, nothing selected") << QList<int>{Qt::Key_Return} << 0;
+}
+
+// Tabbed into with nothing selected, the list's first Down selects the first name and its first Up
+// the last; Enter in the list opens the selected record as OK does, and with nothing selected
+// opens nothing.
+void TestRosterPicker::listKeysPickFromTheEnds()
+{
+    QFETCH(QList<int>, keys);
+    QFETCH(int, record);
+
+    const QString path = writeRoster(roster(
+        {quenfar3Sample(1, "Alpha"), quenfar3Sample(2, "Beta"), quenfar3Sample(3, "Gamma")}));
+    bool listHadTheFocus = false;
+    ModalScript modals;
+    modals.then("filedlg", chooseFile(path));
+    modals.then("frmQF3Char", [&, keys](QWidget *dialog) {
+        auto *list = dialog->findChild<QListWidget *>(QStringLiteral("lstChar"));
+        if (!dialog->isActiveWindow())
+            return false;
+        QTest::keyClick(dialog, Qt::Key_Tab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        listHadTheFocus = QApplication::focusWidget() == list;
+        const QPointer<QListWidget> target(list);
+        later(list, [target, keys] {
+            for (int key : keys) {
+                if (target)
+                    QTest::keyClick(target, Qt::Key(key));
+            }
+        });
+        return true;
+    });
+    QVERIFY(trigger(m_session.mainWindow(), "mnuOpen3"));
+    QVERIFY2(modals.passed(), qPrintable(modals.report()));
+    QVERIFY(listHadTheFocus);
+
+    QCOMPARE(editors(m_session.mainWindow()).size(), record == 0 ? 0 : 1);
+    if (record != 0)
+        QCOMPARE(activeEditor(m_session.mainWindow())->windowTitle(),
+                 path + QStringLiteral(" (Character # %1)").arg(record));
 }
 
 void TestRosterPicker::rosterThatCannotBeListedEndsWithAMessage_data()
