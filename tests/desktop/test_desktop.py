@@ -60,7 +60,8 @@ def screenshot(label):
 
 
 def wait_for(probe, what, timeout=TIMEOUT):
-    """Polls probe until it returns something true and returns that; fails after timeout."""
+    """Polls probe until it returns something true and returns that; fails after timeout,
+    saying what was awaited (what may be a function, to say what was seen at the end)."""
     deadline = time.monotonic() + timeout
     while True:
         try:
@@ -71,7 +72,7 @@ def wait_for(probe, what, timeout=TIMEOUT):
             return value
         if time.monotonic() > deadline:
             screenshot(f"timeout-{int(time.time() * 1000)}")
-            raise AssertionError(f"timed out waiting for {what}")
+            raise AssertionError(f"timed out waiting for {what() if callable(what) else what}")
         time.sleep(0.02)
 
 
@@ -384,13 +385,13 @@ class DesktopTest(unittest.TestCase):
 
     def wait_text(self, accessible, expected, what):
         wait_for(lambda: text_of(accessible) == expected,
-                 f"{what} to read “{expected}” (it reads “{text_of(accessible)}”)")
+                 lambda: f"{what} to read “{expected}” (it reads “{text_of(accessible)}”)")
 
     def wait_bytes(self, name, offset, expected, what):
         def held():
             return self.session.read(name)[offset:offset + len(expected)]
         wait_for(lambda: held() == expected,
-                 f"{what}: {expected!r} at byte {offset} of {name} (it holds {held()!r})")
+                 lambda: f"{what}: {expected!r} at byte {offset} of {name} (it holds {held()!r})")
 
     def assert_nothing_opened(self, editors_before):
         """Once the program has handled every key sent so far, no window has come or gone."""
@@ -545,8 +546,8 @@ class SelectorKeys(DesktopTest):
 
     def wait_text_of_selector(self, selector, expected):
         wait_for(lambda: selector_text(selector) == expected,
-                 f"the selector to show “{expected}” "
-                 f"(it shows “{selector_text(selector)}”)")
+                 lambda: f"the selector to show “{expected}” "
+                         f"(it shows “{selector_text(selector)}”)")
 
 
 class PickerKeys(DesktopTest):
