@@ -24,9 +24,9 @@ protected:
     void wheelEvent(QWheelEvent *event) override;
 
 private:
-    // The code that typed text stands for, in any letter case: the current one where the text
-    // names it, else the one item it names or, naming none, the one whose name contains it; -1
-    // when it names several other items (placeholder names repeat), or matches none or several.
+    // The code that typed text stands for, in any letter case: the one item it names or, naming
+    // none, the one whose name contains it; -1 when it names several items (the placeholder names
+    // repeat, and only a position tells them apart), or matches none or several.
     int codeTypedAs(const QString &typed) const;
     void becomeSearchable();
     void becomePlain();
