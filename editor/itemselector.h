@@ -7,7 +7,7 @@
 // entry is the item code. Until the player focuses it from the keyboard or types in it, it is a
 // plain drop-down list; then it becomes a search field that offers every name containing the typed
 // text, and turns plain again when the focus leaves it. Only a pick from the list or the offer,
-// the arrow keys, or Enter on text that names an item or is part of exactly one name change the
+// the arrow keys, or Enter on text that names one item or is part of one name only change the
 // chosen item; any other typed text goes back to the chosen item's name.
 class ItemSelector : public QComboBox {
     Q_OBJECT
