@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Installs what is missing, builds the editor and starts it on copies of the sample characters.
+# Installs what is missing, builds the editor and starts it in scratch/, which holds copies of the
+# sample characters.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/ensure-packages.sh
@@ -9,9 +10,16 @@ ensure_packages "${BUILD_PACKAGES[@]}"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build --parallel
 
-# The editor writes into the files it opens: work on copies so the samples stay as they are.
+# The editor writes into the files it opens: work on copies so the samples stay as they are. A
+# sample is copied only when scratch/ has no file of its name, so what was edited there stays.
 scratch="$PWD/scratch"
 mkdir -p "$scratch"
-cp -f build/examples/samples/* "$scratch"/
+for sample in build/examples/samples/*; do
+    name=$(basename "$sample")
+    if [ ! -e "$scratch/$name" ]; then
+        cp "$sample" "$scratch/$name"
+        echo "Copied the sample $name into scratch/"
+    fi
+done
 cd "$scratch"
 exec ../build/app/quenfar-editor "$@"

@@ -10,9 +10,9 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build --parallel
 QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure --parallel "$(nproc)"
 
-# The .deb: built in build-package/, unpacked into a scratch root and checked against its desktop
-# entry and metainfo, which the validators check too.
-ensure_packages dpkg-dev desktop-file-utils appstream file
+# The .deb: built in build-package/, checked by lintian, unpacked into a scratch root and checked
+# against its desktop entry and metainfo, which the validators check too. The script installs
+# what it needs itself, so that it also runs on its own.
 scripts/check-package.sh
 
 # Every test again under the address and undefined-behaviour sanitizers, in build-asan/; then a

@@ -16,6 +16,9 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QSessionManager>
+
+#include <algorithm>
 
 namespace {
 
@@ -58,6 +61,9 @@ frmMDIMain::frmMDIMain(QWidget *parent) : QMainWindow(parent)
 
     createMenu();
     resize(1024, 768);
+#ifndef QT_NO_SESSIONMANAGER
+    connect(qApp, &QGuiApplication::commitDataRequest, this, &frmMDIMain::commitData);
+#endif
     qApp->installEventFilter(this);
 }
 
@@ -260,6 +266,38 @@ void frmMDIMain::closeEvent(QCloseEvent *event)
         }
     }
     event->accept();
+}
+
+bool frmMDIMain::promptToSaveEveryEditor()
+{
+    for (QMdiSubWindow *window : m_mdiArea->subWindowList()) {
+        auto *editor = qobject_cast<frmMain *>(window->widget());
+        if (editor && editor->blnDirty) {
+            m_mdiArea->setActiveSubWindow(window);
+            if (!editor->promptToSave())
+                return false;
+        }
+    }
+    return true;
+}
+
+// The desktop session is ending: the player may still save, or keep the session from ending.
+void frmMDIMain::commitData(QSessionManager &manager)
+{
+#ifndef QT_NO_SESSIONMANAGER
+    const QList<frmMain *> editors = findChildren<frmMain *>();
+    const bool unsaved = std::any_of(editors.cbegin(), editors.cend(),
+                                     [](frmMain *editor) { return editor->blnDirty; });
+    // Interaction is asked for only when there is something to ask.
+    if (!unsaved || !manager.allowsInteraction())
+        return;
+    const bool mayEnd = promptToSaveEveryEditor();
+    manager.release();
+    if (!mayEnd)
+        manager.cancel();
+#else
+    Q_UNUSED(manager);
+#endif
 }
 
 qint16 frmMDIMain::gameOfFile(const QString &path)

@@ -11,6 +11,7 @@ class QAction;
 class QFileDialog;
 class QMdiArea;
 class QMenu;
+class QSessionManager;
 class frmMain;
 
 // The application's frame: holds every character editor window and carries all commands in its
@@ -28,6 +29,10 @@ public:
 
     // The game whose files are named like this one (by extension, or the roster's file name), or 0.
     static qint16 gameOfFile(const QString &path);
+
+    // Asks the close prompt of each editor window with unsaved changes in turn, as closing the
+    // main window does, but leaves the windows open; false once the player cancels one.
+    bool promptToSaveEveryEditor();
 
     qint16 intOpenFiles = 0;
     QAction *mnuSave = nullptr;
@@ -47,6 +52,7 @@ private:
     frmMain *activeEditor() const;
     void editorClosed();
     void showAbout();
+    void commitData(QSessionManager &manager);
 
     OpenRequest m_request;
     QMdiArea *m_mdiArea = nullptr;

@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "frmmdimain.h"
+#include "terminationguard.h"
 #include "storednothing.h"
 
 #include <QApplication>
 
 int main(int argc, char *argv[])
 {
+    // Before the application starts any thread of its own.
+    quenfar::deferTerminationDuringSaves();
     QApplication app(argc, argv);
     storeNoQtSettings();
     QApplication::setApplicationName(QStringLiteral("Quenfar Character Editor"));

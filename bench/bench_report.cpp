@@ -283,8 +283,6 @@ int main(int argc, char *argv[])
     report.heading(QStringLiteral("Start-up to the first shown main window (bound: a bare "
                                   "QMainWindow program)"),
                    pairColumns);
-    report.timedPair(QStringLiteral("start-up"), QStringLiteral("startup/editor"),
-                     QStringLiteral("startup/bare"), 1.2);
     const QStringList runs = argc == 3 ? QStringList{QString(), OnX} : QStringList{QString()};
     for (const QString &run : runs) {
         const QString where = run.isEmpty() ? QString() : QStringLiteral(" on X");

@@ -4,7 +4,9 @@
 #include "ansicodepage.h"
 #include "gamelayout.h"
 #include "numberrules.h"
+#include "terminationguard.h"
 
+#include <QDir>
 #include <QtEndian>
 
 namespace quenfar {
@@ -94,7 +96,7 @@ SaveResult encodeSheet(const GameLayout &layout, const CharacterSheet &sheet, co
                        QList<Patch> &patches)
 {
     auto refuse = [](SheetField field, const QString &why) {
-        return SaveResult{false, field, why};
+        return SaveResult{false, field, why, false, {}};
     };
     for (const FieldPlace &place : layout.fields) {
         QByteArray bytes(widthOf(place.encoding), '\0');
@@ -143,12 +145,41 @@ SaveResult encodeSheet(const GameLayout &layout, const CharacterSheet &sheet, co
         }
         patches.append({place.offset, bytes});
     }
-    return {true, std::nullopt, {}};
+    return {true, std::nullopt, {}, false, {}};
 }
 
 SaveResult fileFailure(const QString &what, const FileAccess &file)
 {
-    return {false, std::nullopt, what.arg(file.errorString())};
+    return {false, std::nullopt, what.arg(file.errorString()), false, {}};
+}
+
+// The opened file as it stands, or false where the system cannot say.
+bool stampOf(FileAccess &file, FileStamp &stamp)
+{
+    if (!file.identify(stamp.identity))
+        return false;
+    stamp.length = file.size();
+    return stamp.length >= 0;
+}
+
+QString changeOnDisk(const CharacterLocation &location, const FileStamp &expected,
+                     const FileStamp &found)
+{
+    const QString path = QDir::toNativeSeparators(location.path);
+    if (found.identity != expected.identity)
+        return QStringLiteral("The file \u201C%1\u201D was replaced by another file after this "
+                              "character was opened or last saved.")
+            .arg(path);
+    const QString holder = location.recordNumber > 0
+                               ? QStringLiteral("record %1").arg(location.recordNumber)
+                               : QStringLiteral("it");
+    return QStringLiteral("The file \u201C%1\u201D is now %2 bytes long where it was %3 when this "
+                          "character was opened or last saved, so %4 may now hold another "
+                          "character.")
+        .arg(path)
+        .arg(found.length)
+        .arg(expected.length)
+        .arg(holder);
 }
 
 } // namespace
@@ -192,9 +223,15 @@ LoadResult loadCharacter(const CharacterLocation &location, FileAccess &file)
     }
     const CloseOnExit closer(file);
     const qint64 start = recordStart(layout, location);
-    const qint64 length = file.size();
+    FileStamp stamp;
+    if (!stampOf(file, stamp)) {
+        result.error = QStringLiteral("The file could not be read: %1").arg(file.errorString());
+        return result;
+    }
+    result.stamp = stamp;
+    const qint64 length = stamp.length;
     QByteArray bytes(qBound<qint64>(0, length - start, qint64(layout.span)), '\0');
-    if (length < 0 || (!bytes.isEmpty() && !file.readAt(start, bytes.data(), bytes.size()))) {
+    if (!bytes.isEmpty() && !file.readAt(start, bytes.data(), bytes.size())) {
         result.error = QStringLiteral("The file could not be read: %1").arg(file.errorString());
         return result;
     }
@@ -224,11 +261,12 @@ SaveResult saveCharacter(const CharacterLocation &location, const CharacterSheet
 }
 
 SaveResult saveCharacter(const CharacterLocation &location, const CharacterSheet &sheet,
-                         const QLocale &locale, FileAccess &file)
+                         const QLocale &locale, FileAccess &file,
+                         const std::optional<FileStamp> &expected)
 {
     const GameLayout &layout = layoutOf(location.kind);
     if (!recordNumberFits(layout, location))
-        return {false, std::nullopt, noSuchRecord(location)};
+        return {false, std::nullopt, noSuchRecord(location), false, {}};
 
     QList<Patch> patches;
     if (SaveResult refused = encodeSheet(layout, sheet, locale, patches); !refused.ok)
@@ -236,12 +274,18 @@ SaveResult saveCharacter(const CharacterLocation &location, const CharacterSheet
 
     if (!file.open(location.path, FileAccess::Mode::ReadWrite))
         return fileFailure(QStringLiteral("The file could not be opened for writing: %1"), file);
-    const CloseOnExit closer(file);
+    CloseOnExit closer(file);
+
+    // The file that was opened is the one written, so it is the one compared, whatever the path
+    // names by now.
+    FileStamp found;
+    if (!stampOf(file, found))
+        return fileFailure(QStringLiteral("The file could not be read: %1"), file);
+    if (expected && *expected != found)
+        return {false, std::nullopt, changeOnDisk(location, *expected, found), true, found};
 
     const qint64 start = recordStart(layout, location);
-    const qint64 length = file.size();
-    if (length < 0)
-        return fileFailure(QStringLiteral("The file could not be read: %1"), file);
+    const qint64 length = found.length;
     if (length < start + layout.span) {
         const QString what = layout.recordSize == 0
                                  ? QStringLiteral("The file is only %1 bytes long, too short to "
@@ -251,7 +295,7 @@ SaveResult saveCharacter(const CharacterLocation &location, const CharacterSheet
                                                   "hold all of record %2; nothing was written.")
                                        .arg(length)
                                        .arg(location.recordNumber);
-        return {false, std::nullopt, what};
+        return {false, std::nullopt, what, false, {}};
     }
 
     // Bytes between the fields are read back and written unchanged, so the span goes out in one
@@ -262,16 +306,23 @@ SaveResult saveCharacter(const CharacterLocation &location, const CharacterSheet
     const QByteArray original = span;
     for (const Patch &patch : std::as_const(patches))
         span.replace(patch.offset, patch.bytes.size(), patch.bytes);
-    if (!file.writeAt(start, span.constData(), span.size())) {
-        const SaveResult failed =
-            fileFailure(QStringLiteral("The character could not be written: %1"), file);
-        // A write that stopped part way left new bytes among the old ones: put the old ones back.
-        file.writeAt(start, original.constData(), original.size());
-        return failed;
+    const QString notWritten = QStringLiteral("The character could not be written: %1");
+    {
+        // A termination signal waits until the bytes are on the device.
+        const SaveInProgress saving;
+        if (!file.writeAt(start, span.constData(), span.size())) {
+            const SaveResult failed = fileFailure(notWritten, file);
+            // A write that stopped part way left new bytes among the old ones: put the old ones
+            // back.
+            file.writeAt(start, original.constData(), original.size());
+            return failed;
+        }
+        if (!file.sync())
+            return fileFailure(notWritten, file);
     }
-    if (!file.flush())
-        return fileFailure(QStringLiteral("The character could not be written: %1"), file);
-    return {true, std::nullopt, {}};
+    if (!closer.closeNow())
+        return fileFailure(notWritten, file);
+    return {true, std::nullopt, {}, false, found};
 }
 
 } // namespace quenfar

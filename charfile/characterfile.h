@@ -28,11 +28,22 @@ struct LoadStep {
     int itemCode = CharacterSheet::NoSelection;
 };
 
+// Which file a character was loaded from or last saved to, and how long that file was then. A file
+// renamed over the path, or one grown or cut short, no longer matches; a save in place keeps both.
+struct FileStamp {
+    FileIdentity identity;
+    qint64 length = 0;
+
+    friend bool operator==(const FileStamp &, const FileStamp &) = default;
+};
+
 // The fields a load read, in the order it read them, up to the first failure.
 struct LoadResult {
     QList<LoadStep> steps;
     bool ok = false;
     QString error;
+    // The file as the load found it, once it was opened and its length known.
+    std::optional<FileStamp> stamp;
 };
 
 // Puts one read field into a sheet, the way an editor window puts it into its control.
@@ -48,13 +59,23 @@ struct SaveResult {
     // The field that kept the sheet from being saved; empty for a failure of the file itself.
     std::optional<SheetField> field;
     QString error;
+    // The file is not the one the save expected (see saveCharacter): nothing was written, and
+    // `error` says what changed.
+    bool changedOnDisk = false;
+    // The file as the save found it: after a save that wrote, the file as it now stands; after
+    // a change on disk, the file as it was found instead.
+    FileStamp stamp;
 };
 
 // Writes every field of the game into the character's bytes, in place, with one write, after
-// checking that each field fits its stored form. Nothing is written when any check fails.
+// checking that each field fits its stored form, then waits until the bytes have reached the
+// device and closes the file. Nothing is written when any check fails. With `expected`, nothing is
+// written either when the opened file is another file or of another length; saving again with the
+// stamp that such a result gives writes into the file as it now is.
 SaveResult saveCharacter(const CharacterLocation &location, const CharacterSheet &sheet,
                          const QLocale &locale = QLocale());
 SaveResult saveCharacter(const CharacterLocation &location, const CharacterSheet &sheet,
-                         const QLocale &locale, FileAccess &file);
+                         const QLocale &locale, FileAccess &file,
+                         const std::optional<FileStamp> &expected = std::nullopt);
 
 } // namespace quenfar

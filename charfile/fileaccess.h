@@ -1,28 +1,45 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QFile>
 #include <QString>
 
 namespace quenfar {
 
+// Which file an opened file is, whatever path it was reached by: the device and file number on
+// POSIX, the volume serial number and file ID on Windows. A file renamed over the path of another
+// has an identity of its own; a file written in place keeps its identity.
+struct FileIdentity {
+    quint64 device = 0;
+    quint64 file = 0;
+
+    friend bool operator==(const FileIdentity &, const FileIdentity &) = default;
+};
+
 // Byte-level access to one character file: every read and write the loads, saves and roster listing
 // make goes through here, so a test can make any single call fail. Each call reports failure with a
-// reason in errorString(); a short read or write counts as a failure.
+// reason in errorString(), the system's own where the system gave one; a short read or write counts
+// as a failure.
 class FileAccess {
 public:
     enum class Mode { ReadOnly, ReadWrite };
 
+    FileAccess() = default;
     virtual ~FileAccess();
+    FileAccess(const FileAccess &) = delete;
+    FileAccess &operator=(const FileAccess &) = delete;
 
     // Opens an existing regular file; never creates one, and refuses directories, pipes and devices
     // (reading a pipe would block).
     virtual bool open(const QString &path, Mode mode);
+    virtual bool identify(FileIdentity &identity);
     virtual qint64 size();
     virtual bool readAt(qint64 offset, char *data, qint64 length);
     virtual bool writeAt(qint64 offset, const char *data, qint64 length);
-    virtual bool flush();
-    virtual void close();
+    // Waits until what was written has reached the device.
+    virtual bool sync();
+    // Closes the file; false when the system reports that the file's data may be lost. The file is
+    // closed either way.
+    virtual bool close();
 
     QString errorString() const { return m_error; }
 
@@ -30,20 +47,40 @@ protected:
     bool fail(const QString &reason);
 
 private:
-    QFile m_file;
+    bool failWithSystemReason();
+    bool closeHandle();
+
+#ifdef Q_OS_WIN
+    void *m_handle = nullptr;
+#else
+    int m_fd = -1;
+#endif
     QString m_error;
 };
 
-// Closes an opened file access however the function that opened it returns.
+// Closes an opened file access however the function that opened it returns, unless it was closed
+// on purpose before.
 class CloseOnExit {
 public:
     explicit CloseOnExit(FileAccess &file) : m_file(file) {}
-    ~CloseOnExit() { m_file.close(); }
+    ~CloseOnExit()
+    {
+        if (m_open)
+            m_file.close();
+    }
     CloseOnExit(const CloseOnExit &) = delete;
     CloseOnExit &operator=(const CloseOnExit &) = delete;
 
+    // Closes the file now, for a caller that needs to know whether the close succeeded.
+    bool closeNow()
+    {
+        m_open = false;
+        return m_file.close();
+    }
+
 private:
     FileAccess &m_file;
+    bool m_open = true;
 };
 
 } // namespace quenfar

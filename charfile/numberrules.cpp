@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "numberrules.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -19,13 +20,60 @@ NumberRange rangeOf(StoredWidth width)
     return {0, 0};
 }
 
+namespace {
+
+bool isDecimalDigit(QChar c)
+{
+    const int value = c.digitValue();
+    return value >= 0 && value <= 9;
+}
+
+// The locale's reader gives up on a number too large for a double (309 digits or more) or too
+// close to zero for one, however plain its form. Such a text is read here: made only of blanks,
+// signs, digits, the locale's group separator and decimal point, and of a form the locale accepts,
+// which its reader shows on the same text with every digit made a zero.
+std::optional<double> readBeyondDouble(const QString &text, const QLocale &locale)
+{
+    QString rest = text;
+    for (const QString &mark : {locale.groupSeparator(), locale.decimalPoint(),
+                                locale.negativeSign(), locale.positiveSign()})
+        rest.remove(mark);
+    rest.remove(QLatin1Char('-')).remove(QLatin1Char('+'));
+    rest = rest.trimmed();
+    if (rest.isEmpty() || !std::all_of(rest.cbegin(), rest.cend(), isDecimalDigit))
+        return std::nullopt;
+
+    QString zeros = text;
+    bool wholePartAboveZero = false;
+    bool inFraction = false;
+    for (qsizetype i = 0; i < zeros.size(); ++i) {
+        if (QStringView(text).sliced(i).startsWith(locale.decimalPoint()))
+            inFraction = true;
+        if (!isDecimalDigit(text[i]))
+            continue;
+        // The zero of the digit's own script, so the locale reads the same kind of digits.
+        zeros[i] = QChar(text[i].unicode() - char16_t(text[i].digitValue()));
+        wholePartAboveZero = wholePartAboveZero || (!inFraction && text[i].digitValue() > 0);
+    }
+    bool ok = false;
+    const double signedZero = locale.toDouble(zeros, &ok);
+    if (!ok)
+        return std::nullopt;
+    // A whole part above zero makes the value too large for a double; otherwise it is a fraction
+    // too small for one.
+    const double magnitude = wholePartAboveZero ? std::numeric_limits<double>::infinity() : 0.0;
+    return std::copysign(magnitude, signedZero);
+}
+
+} // namespace
+
 std::optional<double> readNumber(const QString &text, const QLocale &locale)
 {
     bool ok = false;
     const double value = locale.toDouble(text, &ok);
-    if (!ok || !std::isfinite(value))
-        return std::nullopt;
-    return value;
+    if (ok)
+        return std::isfinite(value) ? std::optional<double>(value) : std::nullopt;
+    return readBeyondDouble(text, locale);
 }
 
 QString numberToText(qint64 value)
@@ -47,7 +95,7 @@ double roundHalfToEven(double value)
 std::optional<qint64> textToStored(const QString &text, StoredWidth width, const QLocale &locale)
 {
     const std::optional<double> value = readNumber(text, locale);
-    if (!value)
+    if (!value || !std::isfinite(*value))
         return std::nullopt;
     const double whole = roundHalfToEven(*value);
     const NumberRange range = rangeOf(width);
@@ -56,26 +104,40 @@ std::optional<qint64> textToStored(const QString &text, StoredWidth width, const
     return static_cast<qint64>(whole);
 }
 
+std::optional<StoredWidth> storedWidthOf(FieldKind kind)
+{
+    switch (kind) {
+    case FieldKind::Experience:
+    case FieldKind::Gold:
+        return StoredWidth::Int32;
+    case FieldKind::HitPointsMax:
+    case FieldKind::HitPointsCurrent:
+    case FieldKind::SpellPointsMax:
+    case FieldKind::SpellPointsCurrent:
+        return StoredWidth::Int16;
+    case FieldKind::ItemExtra:
+        return StoredWidth::UInt8;
+    case FieldKind::Name:
+    case FieldKind::Item:
+        break;
+    }
+    return std::nullopt;
+}
+
+QString tidiedNumber(const QString &text, StoredWidth width, const QLocale &locale)
+{
+    QString tidied = isNumeric(text, locale) ? text : QStringLiteral("0");
+    const qint64 limit = rangeOf(width).highest;
+    if (*readNumber(tidied, locale) > double(limit))
+        tidied = numberToText(limit);
+    return tidied;
+}
+
 void ValidateNumbers(CharacterSheet &sheet, const QLocale &locale)
 {
-    struct Clamped {
-        QString *text;
-        StoredWidth width;
-    };
-    const Clamped fields[] = {
-        {&sheet.Experience, StoredWidth::Int32},
-        {&sheet.Gold, StoredWidth::Int32},
-        {&sheet.HitPointsMax, StoredWidth::Int16},
-        {&sheet.HitPointsCurrent, StoredWidth::Int16},
-        {&sheet.SpellPointsMax, StoredWidth::Int16},
-        {&sheet.SpellPointsCurrent, StoredWidth::Int16},
-    };
-    for (const Clamped &field : fields) {
-        if (!isNumeric(*field.text, locale))
-            *field.text = QStringLiteral("0");
-        const qint64 limit = rangeOf(field.width).highest;
-        if (*readNumber(*field.text, locale) > double(limit))
-            *field.text = numberToText(limit);
+    for (FieldKind kind : TidiedNumbers) {
+        QString *text = sheet.text({kind, 0});
+        *text = tidiedNumber(*text, *storedWidthOf(kind), locale);
     }
 }
 

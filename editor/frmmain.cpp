@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "frmmain.h"
 
+#include "fieldhint.h"
 #include "fitfont.h"
 #include "itemselector.h"
 #include "numberrules.h"
+#include "savehint.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -124,6 +126,7 @@ void frmMain::createControls()
         edit->setAccessibleName(labelText);
         edit->setGeometry(112, rowTop(row), 121, 21);
         connect(edit, &QLineEdit::textChanged, this, [this] { blnDirty = true; });
+        watchSaveHint(edit, {field.kind, 0});
         label->setBuddy(edit);
         *field.edit = edit;
         ++row;
@@ -168,6 +171,7 @@ void frmMain::createControls()
         uses->setAccessibleName(fieldLabel({FieldKind::ItemExtra, slot}));
         uses->setGeometry(408, top, 41, 21);
         connect(uses, &QLineEdit::textChanged, this, [this] { blnDirty = true; });
+        watchSaveHint(uses, {FieldKind::ItemExtra, slot});
         txtItemExtra[index] = uses;
     }
 
@@ -180,6 +184,15 @@ void frmMain::createControls()
     focusOrder.append(QList<QWidget *>(txtItemExtra.begin() + 8, txtItemExtra.end()));
     for (qsizetype i = 1; i < focusOrder.size(); ++i)
         setTabOrder(focusOrder[i - 1], focusOrder[i]);
+}
+
+void frmMain::watchSaveHint(QLineEdit *edit, SheetField field)
+{
+    // Only a loaded character can be saved, and what a load put in stores as it stands.
+    connect(edit, &QLineEdit::textChanged, this, [this, edit, field](const QString &text) {
+        if (m_loaded)
+            showSaveHint(edit, saveHint(field, text, QLocale()));
+    });
 }
 
 void frmMain::Load()
@@ -257,6 +270,7 @@ void frmMain::loadFromFile()
     }
     applyLayoutStep();
     m_loaded = true;
+    m_stamp = result.stamp;
 }
 
 QLineEdit *frmMain::textField(SheetField field) const
@@ -415,7 +429,14 @@ bool frmMain::SaveCharacter()
         return false;
     }
     ValidateNumbers();
-    const SaveResult result = saveCharacter(location(), sheet(), QLocale(), *m_fileAccess);
+    const CharacterSheet tidied = sheet();
+    SaveResult result = saveCharacter(location(), tidied, QLocale(), *m_fileAccess, m_stamp);
+    // Asked again should the file change once more while the question is open.
+    while (result.changedOnDisk) {
+        if (!confirmSaveOverChange(result.error))
+            return false;
+        result = saveCharacter(location(), tidied, QLocale(), *m_fileAccess, result.stamp);
+    }
     if (!result.ok) {
         const QString message =
             result.field
@@ -431,25 +452,38 @@ bool frmMain::SaveCharacter()
         }
         return false;
     }
+    m_stamp = result.stamp;
     blnDirty = false;
     return true;
 }
 
+bool frmMain::confirmSaveOverChange(const QString &change)
+{
+    return QMessageBox::question(window(), ApplicationTitle,
+                                 change + QStringLiteral("\n\nSave this character into it anyway?"),
+                                 QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::No) == QMessageBox::Yes;
+}
+
+bool frmMain::promptToSave()
+{
+    if (!blnDirty)
+        return true;
+    const QMessageBox::StandardButton answer = QMessageBox::question(
+        window(), ApplicationTitle,
+        QStringLiteral("You have made changes to your Quenfar %1 character, %2.  Do you want to "
+                       "save your changes before you close their file?")
+            .arg(intType)
+            .arg(strCharName),
+        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
+    return answer == QMessageBox::No || (answer == QMessageBox::Yes && SaveCharacter());
+}
+
 void frmMain::closeEvent(QCloseEvent *event)
 {
-    if (blnDirty) {
-        const QMessageBox::StandardButton answer = QMessageBox::question(
-            window(), ApplicationTitle,
-            QStringLiteral(
-                "You have made changes to your Quenfar %1 character, %2.  Do you want to "
-                "save your changes before you close their file?")
-                .arg(intType)
-                .arg(strCharName),
-            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
-        if (answer == QMessageBox::Cancel || (answer == QMessageBox::Yes && !SaveCharacter())) {
-            event->ignore();
-            return;
-        }
+    if (!promptToSave()) {
+        event->ignore();
+        return;
     }
     event->accept();
     emit closed();

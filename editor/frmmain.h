@@ -11,6 +11,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 
 class QComboBox;
 class QLabel;
@@ -31,8 +32,13 @@ public:
     void Load();
 
     // Tidies the numbers and writes the character into its file; false, after telling the player
-    // why, when nothing could be saved.
+    // why, when nothing could be saved. When the file is not the one the window loaded or last
+    // saved, or not of that length, it asks first, and writes nothing unless the player says Yes.
     bool SaveCharacter();
+
+    // The close prompt, when the window holds unsaved changes: true when the window may go (saved,
+    // or the player chose not to), false when the player cancelled or the save failed.
+    bool promptToSave();
 
     // The byte-level file access the window's saves go through.
     void setFileAccess(std::unique_ptr<quenfar::FileAccess> access);
@@ -55,6 +61,7 @@ protected:
 
 private:
     void createControls();
+    void watchSaveHint(QLineEdit *edit, quenfar::SheetField field);
     void InitItemData();
     void SetupForm();
     void LoadItems();
@@ -72,12 +79,15 @@ private:
     void centreTitle();
     void showLoadError(const QString &reason);
     quenfar::CharacterLocation location() const;
+    bool confirmSaveOverChange(const QString &change);
 
     qint16 intType = 0;
     int intCharNum = 0;
     QString strCharName;
     quenfar::ItemCatalogue strItems;
     bool m_loaded = false;
+    // The file as the window loaded or last saved it.
+    std::optional<quenfar::FileStamp> m_stamp;
     std::unique_ptr<quenfar::FileAccess> m_fileAccess;
 
     QLabel *imgTitle = nullptr;

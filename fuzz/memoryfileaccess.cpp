@@ -24,6 +24,13 @@ bool MemoryFileAccess::open(const QString &, Mode mode)
     return true;
 }
 
+bool MemoryFileAccess::identify(quenfar::FileIdentity &identity)
+{
+    requireOpen("identify");
+    identity = {1, 1};
+    return true;
+}
+
 qint64 MemoryFileAccess::size()
 {
     requireOpen("size");
@@ -57,14 +64,15 @@ bool MemoryFileAccess::writeAt(qint64 offset, const char *data, qint64 length)
     return true;
 }
 
-bool MemoryFileAccess::flush()
+bool MemoryFileAccess::sync()
 {
-    requireOpen("flush");
+    requireOpen("sync");
     return true;
 }
 
-void MemoryFileAccess::close()
+bool MemoryFileAccess::close()
 {
     requireOpen("close");
     m_open = false;
+    return true;
 }

@@ -14,11 +14,12 @@ public:
     explicit MemoryFileAccess(QByteArray &bytes) : m_bytes(bytes) {}
 
     bool open(const QString &path, Mode mode) override;
+    bool identify(quenfar::FileIdentity &identity) override;
     qint64 size() override;
     bool readAt(qint64 offset, char *data, qint64 length) override;
     bool writeAt(qint64 offset, const char *data, qint64 length) override;
-    bool flush() override;
-    void close() override;
+    bool sync() override;
+    bool close() override;
 
     bool isOpen() const { return m_open; }
     int writeCount() const { return m_writes; }

@@ -1,24 +1,17 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Builds the .deb in build-package/, unpacks it into a scratch root and checks that it installs
-# what the desktop entry and the AppStream metainfo promise, that the validators accept both, and
-# that the installed editor starts. Exits non-zero when any check fails.
-# Needs the Debian packages dpkg-dev, desktop-file-utils, appstream and file.
+# Builds the .deb in build-package/, runs lintian on it, unpacks it into a scratch root and checks
+# that it installs what the desktop entry and the AppStream metainfo promise, that the validators
+# accept both, and that the installed editor starts. Exits non-zero when any check fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/ensure-packages.sh
+ensure_packages "${BUILD_PACKAGES[@]}" dpkg-dev desktop-file-utils appstream file lintian
 
 app_id=org.quenfar.CharacterEditor
 desktop_source=packaging/$app_id.desktop
 metainfo_source=packaging/$app_id.metainfo.xml
 build_dir=build-package
-
-for tool in dpkg-deb dpkg-shlibdeps desktop-file-validate appstreamcli file readelf timeout; do
-    if ! command -v "$tool" >/dev/null 2>&1; then
-        echo "check-package.sh: '$tool' is missing (apt-get install dpkg-dev desktop-file-utils" \
-            "appstream file binutils coreutils)" >&2
-        exit 1
-    fi
-done
 
 failures=0
 pass() { echo "ok: $*"; }
@@ -79,7 +72,7 @@ check "Package is quenfar-editor" test "$(field Package)" = quenfar-editor
 check "Version is the project's $project_version" test "$(field Version)" = "$project_version"
 check "Architecture is $(dpkg --print-architecture)" \
     test "$(field Architecture)" = "$(dpkg --print-architecture)"
-check "Section is games" test "$(field Section)" = games
+check "Section is utils" test "$(field Section)" = utils
 check "Maintainer is set" test -n "$(field Maintainer)"
 check "Description has a summary and a long text" \
     test "$(field Description | wc -l)" -ge 2
@@ -114,18 +107,26 @@ expected_files=(
     "./usr/share/applications/$app_id.desktop"
     "./usr/share/metainfo/$app_id.metainfo.xml"
     "./usr/share/icons/hicolor/scalable/apps/$app_id.svg"
+    ./usr/share/man/man1/quenfar-editor.1.gz
+    ./usr/share/doc/quenfar-editor/copyright
+    ./usr/share/doc/quenfar-editor/changelog.gz
 )
 for size in 16 32 48 64 128 256; do
     expected_files+=("./usr/share/icons/hicolor/${size}x${size}/apps/$app_id.png")
 done
 packaged_files=$(echo "$contents" | awk '$1 !~ /^d/ { print $6 }' | sort)
-check "the package holds exactly the program, its desktop entry, metainfo and icons" \
+check "the package holds exactly the program, its desktop entry, metainfo, icons, manual page and docs" \
     test "$packaged_files" = "$(printf '%s\n' "${expected_files[@]}" | sort)"
 check "every entry belongs to root/root" test -z "$(echo "$contents" | awk '$2 != "root/root"')"
 check "the program is mode 755 and every other file 644" test -z "$(echo "$contents" | awk '
     $1 ~ /^d/ { next }
     $6 == "./usr/bin/quenfar-editor" { if ($1 != "-rwxr-xr-x") print; next }
     $1 != "-rw-r--r--" { print }')"
+
+echo "== lintian"
+# Debian's own checks of a binary package; any error or warning fails. Run as root, lintian
+# first says that it would rather not be.
+check "lintian reports no errors or warnings" lintian --fail-on error,warning "$deb"
 
 echo "== installing into a scratch root"
 root=$(mktemp -d)
@@ -155,6 +156,10 @@ check "usr/bin/$exec_name is an ELF executable" \
     file_type_is "$installed_binary" '^ELF .*executable'
 try_exec=$(desktop_key "$desktop_file" TryExec)
 check "TryExec ($try_exec) is the Exec program" test "$try_exec" = "$exec_name"
+# On X, Qt names the window's WM_CLASS instance after the program it runs as, and docks tie the
+# window to its launcher through StartupWMClass.
+wm_class=$(desktop_key "$desktop_file" StartupWMClass)
+check "StartupWMClass ($wm_class) is the Exec program" test "$wm_class" = "$exec_name"
 
 icon_name=$(desktop_key "$desktop_file" Icon)
 check "Icon ($icon_name) is the application id" test "$icon_name" = "$app_id"
@@ -181,6 +186,10 @@ newest_release=$(tr '\n' ' ' <"$metainfo_file" |
     head -n 1 | sed 's/.*version="\([^"]*\)"/\1/')
 check "the newest metainfo release ($newest_release) is the package version" \
     test "$newest_release" = "$(field Version)"
+zcat "$root/usr/share/doc/quenfar-editor/changelog.gz" >"$root/changelog"
+newest_entry=$(dpkg-parsechangelog -l "$root/changelog" -S Version)
+check "the newest changelog entry ($newest_entry) is the package version" \
+    test "$newest_entry" = "$(field Version)"
 
 echo "== starting the installed editor from its desktop entry"
 # Exec carries no field codes, so the line runs as it stands, with the scratch root's bin first.

@@ -196,6 +196,11 @@ public:
     QByteArray bytes;
 
     bool open(const QString &, Mode) override { return true; }
+    bool identify(quenfar::FileIdentity &identity) override
+    {
+        identity = {1, 1};
+        return true;
+    }
     qint64 size() override { return bytes.size(); }
     bool readAt(qint64 offset, char *data, qint64 length) override
     {
@@ -213,8 +218,8 @@ public:
         std::memcpy(bytes.data() + offset, data, length);
         return true;
     }
-    bool flush() override { return true; }
-    void close() override {}
+    bool sync() override { return true; }
+    bool close() override { return true; }
 };
 
 // One case of the property test: random file, random valid edits of every field, one save. Empty

@@ -100,7 +100,7 @@ CharacterSheet validSheet()
 // a failing disk, as a lost drive or a bad sector would.
 class FaultyFileAccess : public quenfar::FileAccess {
 public:
-    enum class Operation { Open, Size, Read, Write, Flush };
+    enum class Operation { Open, Identify, Size, Read, Write, Sync, Close };
     // Refuse does nothing before failing; Torn writes the first half of its bytes, then fails, as a
     // write that stops at a full disk does.
     enum class Style { Refuse, Torn };
@@ -119,6 +119,10 @@ public:
     bool open(const QString &path, Mode mode) override
     {
         return fails(Operation::Open) ? fail(reason()) : FileAccess::open(path, mode);
+    }
+    bool identify(quenfar::FileIdentity &identity) override
+    {
+        return fails(Operation::Identify) ? fail(reason()) : FileAccess::identify(identity);
     }
     qint64 size() override
     {
@@ -140,7 +144,13 @@ public:
             FileAccess::writeAt(offset, data, length / 2);
         return fail(reason());
     }
-    bool flush() override { return fails(Operation::Flush) ? fail(reason()) : FileAccess::flush(); }
+    bool sync() override { return fails(Operation::Sync) ? fail(reason()) : FileAccess::sync(); }
+    // The file is closed either way, as a close that reports a lost write-back still closes it.
+    bool close() override
+    {
+        const bool closed = FileAccess::close();
+        return fails(Operation::Close) ? fail(reason()) : closed;
+    }
 
 private:
     bool fails(Operation operation)
@@ -155,19 +165,58 @@ private:
     Style m_style = Style::Refuse;
 };
 
+// How a file changes on disk while a character of it is open in the editor.
+enum class DiskChange {
+    RenamedOver,      // another character's file renamed over it, as games and sync tools save
+    RecordRemoved,    // rewritten in place one record shorter (a file of one character: cut short)
+    RecordAdded,      // rewritten in place one record longer
+    SavedByTheEditor, // saved in place by another window of the editor
+};
+
+// Makes the change to the file at `path`; false when it could not be made.
+bool changeOnDisk(DiskChange change, const CharacterLocation &location)
+{
+    const QByteArray bytes = readWhole(location.path);
+    const int piece = location.kind == GameKind::QF3 ? RecordSize : 10;
+    switch (change) {
+    case DiskChange::RenamedOver: {
+        QByteArray other = bytes;
+        other.replace(1, 3, "xyz");
+        const QString written = location.path + QStringLiteral(".new");
+        return writeWhole(written, other) &&
+               ::rename(QFile::encodeName(written).constData(),
+                        QFile::encodeName(location.path).constData()) == 0;
+    }
+    case DiskChange::RecordRemoved:
+        return writeWhole(location.path, bytes.first(piece) + bytes.sliced(2 * piece));
+    case DiskChange::RecordAdded:
+        return writeWhole(location.path, bytes + bytes.first(piece));
+    case DiskChange::SavedByTheEditor: {
+        CharacterSheet other = validSheet();
+        other.Gold = QStringLiteral("55");
+        return quenfar::saveCharacter(location, other, English).ok;
+    }
+    }
+    return false;
+}
+
 const char *operationName(FaultyFileAccess::Operation operation)
 {
     switch (operation) {
     case FaultyFileAccess::Operation::Open:
         return "open";
+    case FaultyFileAccess::Operation::Identify:
+        return "identify";
     case FaultyFileAccess::Operation::Size:
         return "size";
     case FaultyFileAccess::Operation::Read:
         return "read";
     case FaultyFileAccess::Operation::Write:
         return "write";
-    case FaultyFileAccess::Operation::Flush:
-        return "flush";
+    case FaultyFileAccess::Operation::Sync:
+        return "sync";
+    case FaultyFileAccess::Operation::Close:
+        return "close";
     }
     return "";
 }
@@ -336,6 +385,7 @@ int fullDiskAttempts(const QString &folder)
 } // namespace
 
 Q_DECLARE_METATYPE(FaultyFileAccess::Style)
+Q_DECLARE_METATYPE(DiskChange)
 
 class TestFileFaults : public QObject {
     Q_OBJECT
@@ -349,6 +399,11 @@ private slots:
     void everyFailingCallOfALoadOrListingIsReportedAndReadsNothing();
     void pathThatIsNoCharacterFileFailsAtOnceAndStaysAsItWas_data();
     void pathThatIsNoCharacterFileFailsAtOnceAndStaysAsItWas();
+    void pathThatCannotBeOpenedGivesTheSystemsReason_data();
+    void pathThatCannotBeOpenedGivesTheSystemsReason();
+    void fileChangedOnDiskIsNotWrittenUntilConfirmed_data();
+    void fileChangedOnDiskIsNotWrittenUntilConfirmed();
+    void fileReplacedJustBeforeTheOpenIsFoundOnTheOpenedFile();
     void unprivilegedUserIsRefusedWithTheSystemsReason();
     void fullDiskSavesInPlaceOrFailsWithTheSystemsReason();
     void rosterFarBeyondTheBoundIsRefusedWithoutReadingIt_data();
@@ -367,9 +422,10 @@ void TestFileFaults::initTestCase()
     QVERIFY(m_folder.isValid());
 }
 
-// Failing each call of a save in turn (open, size, read, the one write, flush) is reported with the
-// system's reason; the file then holds its old bytes, or after the write the complete new
-// character, and nothing in between, even when the write stops half way.
+// A save writes once, then waits for the device, then closes: nothing comes between or after.
+// Failing each call of a save in turn (open, identify, size, read, the one write, sync, close) is
+// reported with the system's reason; the file then holds its old bytes, or after the write the
+// complete new character, and nothing in between, even when the write stops half way.
 void TestFileFaults::everyFailingCallOfASaveIsReportedAndLeavesOldOrNewBytes_data()
 {
     QTest::addColumn<GameKind>("kind");
@@ -396,6 +452,9 @@ void TestFileFaults::everyFailingCallOfASaveIsReportedAndLeavesOldOrNewBytes()
     QVERIFY(newBytes != oldBytes);
     QCOMPARE(counting.calls().count(FaultyFileAccess::Operation::Write), 1);
     const qsizetype writeAt = counting.calls().indexOf(FaultyFileAccess::Operation::Write);
+    using Operation = FaultyFileAccess::Operation;
+    QCOMPARE(counting.calls().sliced(writeAt),
+             (QList<Operation>{Operation::Write, Operation::Sync, Operation::Close}));
 
     const auto faults = everyCall(counting.calls());
     for (qsizetype position = 0; position < faults.size(); ++position) {
@@ -451,6 +510,9 @@ void TestFileFaults::everyFailingCallOfALoadOrListingIsReportedAndReadsNothing()
     QVERIFY(!counting.calls().contains(FaultyFileAccess::Operation::Write));
 
     for (const auto &[operation, call] : everyCall(counting.calls())) {
+        // Closing a file that was only read loses nothing.
+        if (operation == FaultyFileAccess::Operation::Close)
+            continue;
         const QByteArray where =
             QByteArray(operationName(operation)) + " call " + QByteArray::number(call) + " failing";
         FaultyFileAccess faulty;
@@ -546,6 +608,153 @@ void TestFileFaults::pathThatIsNoCharacterFileFailsAtOnceAndStaysAsItWas()
     QCOMPARE(after.isFile(), before.isFile());
     if (row == QLatin1String("folder"))
         QVERIFY(QDir(path).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
+}
+
+// A path that cannot be opened for a reason of the system's own fails a load, a save and a listing
+// with that reason; "does not exist" is only for a path that names nothing.
+void TestFileFaults::pathThatCannotBeOpenedGivesTheSystemsReason_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("message");
+
+    const QString folder = m_folder.path();
+    QVERIFY(QFile::link(folder + "/loop-b.tpw", folder + "/loop-a.tpw"));
+    QVERIFY(QFile::link(folder + "/loop-a.tpw", folder + "/loop-b.tpw"));
+    QVERIFY(QFile::link(folder + "/nowhere.tpw", folder + "/dangling.tpw"));
+    QVERIFY(writeWhole(folder + "/plain.tpw", characterBytes(GameKind::QF1)));
+
+    QTest::newRow("symbolic-link loop") << folder + "/loop-a.tpw" << systemReason(ELOOP);
+    QTest::newRow("name too long")
+        << folder + "/" + QString(300, u'n') + ".tpw" << systemReason(ENAMETOOLONG);
+    QTest::newRow("file used as a folder") << folder + "/plain.tpw/x.tpw" << systemReason(ENOTDIR);
+    QTest::newRow("name the file system cannot encode")
+        << folder + "/bad" + QChar(0xD800) + ".tpw" << systemReason(EILSEQ);
+    QTest::newRow("name cut by a zero character")
+        << folder + "/plain.tpw" + QChar(0) + ".tw" << systemReason(EINVAL);
+    QTest::newRow("dangling symbolic link") << folder + "/dangling.tpw"
+                                            << "does not exist";
+}
+
+void TestFileFaults::pathThatCannotBeOpenedGivesTheSystemsReason()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, message);
+
+    QList<Outcome> outcomes;
+    for (GameKind kind : {GameKind::QF1, GameKind::QF2, GameKind::QF3}) {
+        const CharacterLocation location = locationOf(kind, path);
+        const LoadResult loaded = quenfar::loadCharacter(location);
+        outcomes.append({"load " + gameName(kind), loaded.ok, loaded.error});
+        const SaveResult saved = quenfar::saveCharacter(location, validSheet(), English);
+        outcomes.append({"save " + gameName(kind), saved.ok, saved.error});
+    }
+    const RosterListing listed = quenfar::listRoster(path);
+    outcomes.append({QStringLiteral("list"), listed.ok, listed.error});
+
+    qInfo("%s", qPrintable(describe(outcomes.first(1))));
+    for (const Outcome &outcome : std::as_const(outcomes)) {
+        QVERIFY2(!outcome.ok, qPrintable(outcome.name));
+        QVERIFY2(outcome.error.contains(message), qPrintable(outcome.name + ": " + outcome.error));
+    }
+    QCOMPARE(readWhole(m_folder.filePath("plain.tpw")), characterBytes(GameKind::QF1));
+}
+
+// A save that finds another file at the path, or the file of another length, than the character
+// was loaded from writes nothing and says what changed; saved again with the file as found, it
+// writes, and the file's stamp is the new one. A save in place by another window of the editor
+// keeps the file's identity and length, so the later save wins without a question.
+void TestFileFaults::fileChangedOnDiskIsNotWrittenUntilConfirmed_data()
+{
+    QTest::addColumn<GameKind>("kind");
+    QTest::addColumn<DiskChange>("change");
+    // What the save says, or empty where it writes at once.
+    QTest::addColumn<QString>("message");
+
+    const QString replaced = QStringLiteral("was replaced by another file after this character was "
+                                            "opened or last saved.");
+    QTest::newRow("QF1 renamed over") << GameKind::QF1 << DiskChange::RenamedOver << replaced;
+    QTest::newRow("QF3 renamed over") << GameKind::QF3 << DiskChange::RenamedOver << replaced;
+    QTest::newRow("QF2 cut short")
+        << GameKind::QF2 << DiskChange::RecordRemoved
+        << QStringLiteral("is now 90 bytes long where it was 100 when this character was opened "
+                          "or last saved, so it may now hold another character.");
+    QTest::newRow("QF3 record removed")
+        << GameKind::QF3 << DiskChange::RecordRemoved
+        << QStringLiteral("is now 240 bytes long where it was 360 when this character was opened "
+                          "or last saved, so record 2 may now hold another character.");
+    QTest::newRow("QF3 record added") << GameKind::QF3 << DiskChange::RecordAdded
+                                      << QStringLiteral("is now 480 bytes long where it was 360");
+    QTest::newRow("QF1 saved by another window")
+        << GameKind::QF1 << DiskChange::SavedByTheEditor << QString();
+    QTest::newRow("QF3 saved by another window")
+        << GameKind::QF3 << DiskChange::SavedByTheEditor << QString();
+}
+
+void TestFileFaults::fileChangedOnDiskIsNotWrittenUntilConfirmed()
+{
+    QFETCH(GameKind, kind);
+    QFETCH(DiskChange, change);
+    QFETCH(QString, message);
+
+    const CharacterLocation location = locationOf(kind, pathOf(gameName(kind) + ".changed"));
+    QVERIFY(writeWhole(location.path, characterBytes(kind)));
+    const LoadResult loaded = quenfar::loadCharacter(location);
+    QVERIFY2(loaded.ok && loaded.stamp, qPrintable(loaded.error));
+    QCOMPARE(loaded.stamp->length, characterBytes(kind).size());
+    QVERIFY(changeOnDisk(change, location));
+    const QByteArray changed = readWhole(location.path);
+
+    quenfar::FileAccess file;
+    const SaveResult asked =
+        quenfar::saveCharacter(location, validSheet(), English, file, loaded.stamp);
+    if (message.isEmpty()) {
+        QVERIFY2(asked.ok, qPrintable(asked.error));
+        QVERIFY(!asked.changedOnDisk);
+        QVERIFY(asked.stamp == *loaded.stamp);
+        return;
+    }
+    QVERIFY(!asked.ok);
+    QVERIFY(asked.changedOnDisk);
+    QVERIFY2(asked.error.contains(message), qPrintable(asked.error));
+    QVERIFY2(asked.error.contains(QDir::toNativeSeparators(location.path)),
+             qPrintable(asked.error));
+    QCOMPARE(readWhole(location.path), changed);
+    QCOMPARE(asked.stamp.length, changed.size());
+
+    const SaveResult confirmed =
+        quenfar::saveCharacter(location, validSheet(), English, file, asked.stamp);
+    QVERIFY2(confirmed.ok, qPrintable(confirmed.error));
+    QVERIFY(confirmed.stamp == asked.stamp);
+    const LoadResult reloaded = quenfar::loadCharacter(location);
+    QCOMPARE(quenfar::sheetFromLoad(reloaded).Gold, validSheet().Gold);
+    QVERIFY(reloaded.stamp == confirmed.stamp);
+}
+
+// A file renamed over the path after the save looked at the path but before it opened it is found
+// all the same: the file compared is the file opened, the one the save would write.
+void TestFileFaults::fileReplacedJustBeforeTheOpenIsFoundOnTheOpenedFile()
+{
+    class ReplacedBeforeOpen : public quenfar::FileAccess {
+    public:
+        bool open(const QString &path, Mode mode) override
+        {
+            const QByteArray replacing = QFile::encodeName(path + QStringLiteral(".other"));
+            return writeWhole(path + QStringLiteral(".other"), characterBytes(GameKind::QF3)) &&
+                   ::rename(replacing.constData(), QFile::encodeName(path).constData()) == 0 &&
+                   FileAccess::open(path, mode);
+        }
+    };
+
+    const CharacterLocation location = locationOf(GameKind::QF3, pathOf("THIEVES.replaced"));
+    QVERIFY(writeWhole(location.path, characterBytes(GameKind::QF3)));
+    const LoadResult loaded = quenfar::loadCharacter(location);
+    QVERIFY(loaded.stamp);
+    ReplacedBeforeOpen file;
+    const SaveResult saved =
+        quenfar::saveCharacter(location, validSheet(), English, file, loaded.stamp);
+    QVERIFY(!saved.ok);
+    QVERIFY2(saved.changedOnDisk, qPrintable(saved.error));
+    QCOMPARE(readWhole(location.path), characterBytes(GameKind::QF3));
 }
 
 // As a user who may not read a file, its load, save and listing fail with the system's reason and
@@ -757,6 +966,15 @@ void TestFileFaults::badNumberTextsAreTidiedOrRefusedAndARefusalWritesNothing_da
     for (const auto &row : rows)
         QTest::newRow(row.tag) << row.locale << row.field << QString::fromUtf8(row.typed)
                                << QString::fromUtf8(row.tidied) << row.stored;
+
+    // More digits than a double can hold: still a number, above every limit.
+    const QString digits400 = QString(400, u'9');
+    QTest::newRow("gold of 400 digits")
+        << English << gold << digits400 << QStringLiteral("2147483647")
+        << QByteArray("\xFF\xFF\xFF\x7F");
+    QTest::newRow("gold of 400 digits, negative")
+        << English << gold << "-" + digits400 << "-" + digits400 << refused;
+    QTest::newRow("uses of 400 digits") << English << uses << digits400 << digits400 << refused;
 }
 
 void TestFileFaults::badNumberTextsAreTidiedOrRefusedAndARefusalWritesNothing()

@@ -23,14 +23,35 @@ const QLocale German(QLocale::German, QLocale::Germany);
 // Stands for "not numeric" or "refused" in the tables; no row expects this value.
 constexpr qint64 Refused = std::numeric_limits<qint64>::min();
 
+// "1234567890123..." of the given length.
+QString manyDigits(int count)
+{
+    QString digits;
+    for (int i = 0; i < count; ++i)
+        digits += QChar(u'0' + (i + 1) % 10);
+    return digits;
+}
+
+// The digits with a separator between every group of three, counted from the right.
+QString grouped(const QString &digits, char16_t separator)
+{
+    QString text;
+    for (qsizetype i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0)
+            text += QChar(separator);
+        text += digits[i];
+    }
+    return text;
+}
+
 } // namespace
 
 class TestNumberRules : public QObject {
     Q_OBJECT
 
 private slots:
-    void readerAcceptsOnlyWholeFiniteNumbers_data();
-    void readerAcceptsOnlyWholeFiniteNumbers();
+    void readerAcceptsOnlyWholeNumberTexts_data();
+    void readerAcceptsOnlyWholeNumberTexts();
     void textToStoredRoundsHalfToEvenWithinTheWidth_data();
     void textToStoredRoundsHalfToEvenWithinTheWidth();
     void numberToTextIsPlainDecimal_data();
@@ -39,8 +60,9 @@ private slots:
     void validateNumbersRewritesOnlyWhatItsTwoStepsSay();
 };
 
-// The reader takes the whole text as one finite number in the given locale, and nothing else.
-void TestNumberRules::readerAcceptsOnlyWholeFiniteNumbers_data()
+// The reader takes the whole text as one number in the given locale, and nothing else: no
+// infinity or not-a-number, however written, yet a plain number of any length.
+void TestNumberRules::readerAcceptsOnlyWholeNumberTexts_data()
 {
     QTest::addColumn<QLocale>("locale");
     QTest::addColumn<QString>("text");
@@ -82,9 +104,41 @@ void TestNumberRules::readerAcceptsOnlyWholeFiniteNumbers_data()
     };
     for (const Row &row : rows)
         QTest::newRow(row.name) << row.locale << QString::fromUtf8(row.text) << row.value;
+
+    // Plain numbers too long for a double are numbers still, beyond every limit (or, as a
+    // fraction, next to zero); anything else about them is read as for short ones.
+    const double infinity = std::numeric_limits<double>::infinity();
+    const QString digits400 = manyDigits(400);
+    const struct {
+        const char *name;
+        const QLocale &locale;
+        QString text;
+        double value;
+    } longRows[] = {
+        {"en 308 digits still a double", English, QStringLiteral("1") + QString(308, u'0'), 1e308},
+        {"en 310 digits", English, manyDigits(310), infinity},
+        {"en 400 digits", English, digits400, infinity},
+        {"en 400 digits negative", English, QStringLiteral("-") + digits400, -infinity},
+        {"en 400 digits plus sign and blanks", English, QStringLiteral(" +") + digits400 + " ",
+         infinity},
+        {"en 400 digits with a fraction", English, digits400 + QStringLiteral(".5"), infinity},
+        {"en 400 digits grouped", English, grouped(digits400, u','), infinity},
+        {"de 400 digits grouped", German, grouped(digits400, u'.'), infinity},
+        {"en fraction of 400 zeros then a one", English,
+         QStringLiteral("0.") + QString(400, u'0') + QStringLiteral("1"), 0},
+        {"en 400 digits badly grouped", English, QStringLiteral("1,0000") + digits400, Refused},
+        {"en 400 digits with an exponent", English, digits400 + QStringLiteral("e1"), Refused},
+        {"en 400 digits then a letter", English, digits400 + QStringLiteral("x"), Refused},
+        {"en 400 digits, two signs", English, QStringLiteral("--") + digits400, Refused},
+        {"en two 400-digit numbers", English, digits400 + QStringLiteral(" ") + digits400, Refused},
+        {"de 400 digits with an English decimal point", German, digits400 + QStringLiteral(".5"),
+         Refused},
+    };
+    for (const auto &row : longRows)
+        QTest::newRow(row.name) << row.locale << row.text << row.value;
 }
 
-void TestNumberRules::readerAcceptsOnlyWholeFiniteNumbers()
+void TestNumberRules::readerAcceptsOnlyWholeNumberTexts()
 {
     QFETCH(QLocale, locale);
     QFETCH(QString, text);
@@ -152,6 +206,12 @@ void TestNumberRules::textToStoredRoundsHalfToEvenWithinTheWidth_data()
     for (const Row &row : rows)
         QTest::newRow(row.name) << row.locale << QString::fromUtf8(row.text) << row.width
                                 << row.stored;
+    QTest::newRow("400 digits") << English << manyDigits(400) << StoredWidth::Int32 << Refused;
+    QTest::newRow("400 digits negative")
+        << English << QStringLiteral("-") + manyDigits(400) << StoredWidth::Int16 << Refused;
+    QTest::newRow("tiny fraction to zero")
+        << English << QStringLiteral("0.") + QString(400, u'0') + QStringLiteral("1")
+        << StoredWidth::UInt8 << qint64(0);
 }
 
 void TestNumberRules::textToStoredRoundsHalfToEvenWithinTheWidth()
@@ -251,6 +311,14 @@ void TestNumberRules::validateNumbersRewritesOnlyWhatItsTwoStepsSay_data()
     for (const Row &row : rows)
         QTest::newRow(row.name) << row.locale << row.field << QString::fromUtf8(row.typed)
                                 << QString::fromUtf8(row.tidied);
+    const QString digits400 = manyDigits(400);
+    QTest::newRow("gold of 400 digits")
+        << English << FieldKind::Gold << digits400 << QStringLiteral("2147483647");
+    QTest::newRow("hit points of 400 digits, grouped")
+        << German << FieldKind::HitPointsMax << grouped(digits400, u'.') << QStringLiteral("32767");
+    QTest::newRow("experience of 400 digits, negative, stays")
+        << English << FieldKind::Experience << QStringLiteral("-") + digits400
+        << QStringLiteral("-") + digits400;
 }
 
 void TestNumberRules::validateNumbersRewritesOnlyWhatItsTwoStepsSay()

@@ -12,6 +12,8 @@
 #include <QWheelEvent>
 #include <QtTest/qtestspontaneevent.h>
 
+#include <cstdio>
+
 using namespace editorfixture;
 
 namespace {
@@ -89,8 +91,8 @@ SavedSpan savedSpanOf(int game)
     }
 }
 
-// A file access whose n-th call (open, size, read, write and flush counted together) fails, as a
-// failing disk would.
+// A file access whose n-th call (open, identify, size, read, write, sync and close counted
+// together) fails, as a failing disk would.
 class FailingCall : public quenfar::FileAccess {
 public:
     static inline const QString Reason = QStringLiteral("Input/output error");
@@ -100,6 +102,10 @@ public:
     bool open(const QString &path, Mode mode) override
     {
         return proceed() ? FileAccess::open(path, mode) : fail(Reason);
+    }
+    bool identify(quenfar::FileIdentity &identity) override
+    {
+        return proceed() ? FileAccess::identify(identity) : fail(Reason);
     }
     qint64 size() override
     {
@@ -116,7 +122,12 @@ public:
     {
         return proceed() ? FileAccess::writeAt(offset, data, length) : fail(Reason);
     }
-    bool flush() override { return proceed() ? FileAccess::flush() : fail(Reason); }
+    bool sync() override { return proceed() ? FileAccess::sync() : fail(Reason); }
+    bool close() override
+    {
+        const bool closed = FileAccess::close();
+        return proceed() ? closed : fail(Reason);
+    }
 
 private:
     bool proceed() { return ++m_calls != m_failing; }
@@ -208,6 +219,9 @@ private slots:
     void failedSaveAtYesKeepsTheWindowOpen();
     void failingFileCallKeepsTheEditsAndTheOldBytes_data();
     void failingFileCallKeepsTheEditsAndTheOldBytes();
+    void fileChangedOnDiskAsksBeforeTheSave_data();
+    void fileChangedOnDiskAsksBeforeTheSave();
+    void windowsOnOneRecordSaveWithoutAQuestion();
     void typedTextOffersTheMatchingItems();
     void textMatchingNoItemGoesBackToTheSelectedItem_data();
     void textMatchingNoItemGoesBackToTheSelectedItem();
@@ -724,17 +738,17 @@ void TestEditorWindow::failingFileCallKeepsTheEditsAndTheOldBytes_data()
 {
     QTest::addColumn<int>("game");
     QTest::addColumn<int>("failingCall");
-    const char *calls[] = {"open", "size", "read", "write", "flush"};
+    const char *calls[] = {"open", "identify", "size", "read", "write", "sync", "close"};
     for (int game = 1; game <= 3; ++game) {
-        for (int call = 1; call <= 5; ++call)
+        for (int call = 1; call <= 7; ++call)
             QTest::addRow("Quenfar %d, %s", game, calls[call - 1]) << game << call;
     }
 }
 
 // Whichever call of a save fails, the player is told the file and the system's reason, the window
 // keeps its edits and stays changed, and the file holds its old bytes, or after the one write
-// (a failed flush) the old bytes with the complete new character; the next save, on a working
-// disk, writes the edits.
+// (a failed sync or close) the old bytes with the complete new character; the next save, on a
+// working disk, writes the edits.
 void TestEditorWindow::failingFileCallKeepsTheEditsAndTheOldBytes()
 {
     QFETCH(int, game);
@@ -763,8 +777,8 @@ void TestEditorWindow::failingFileCallKeepsTheEditsAndTheOldBytes()
     const QByteArray after = readFile(path);
     QCOMPARE(after.size(), before.size());
     const NumberPlaces places = numberPlacesOf(game);
-    constexpr int Flush = 5;
-    if (failingCall < Flush) {
+    constexpr int Sync = 6;
+    if (failingCall < Sync) {
         QCOMPARE(after, before);
     } else {
         const SavedSpan span = savedSpanOf(game);
@@ -779,6 +793,123 @@ void TestEditorWindow::failingFileCallKeepsTheEditsAndTheOldBytes()
     QVERIFY2(noDialog.passed(), qPrintable(noDialog.report()));
     QVERIFY(!editor->blnDirty);
     QCOMPARE(storedInt32(readFile(path), places.gold), 4321);
+}
+
+void TestEditorWindow::fileChangedOnDiskAsksBeforeTheSave_data()
+{
+    QTest::addColumn<int>("game");
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("message");
+
+    const QString replaced = QStringLiteral("was replaced by another file after this character was "
+                                            "opened or last saved.");
+    const QString recordRemoved =
+        QStringLiteral("is now 240 bytes long where it was 360 when this character was opened or "
+                       "last saved, so record 2 may now hold another character.");
+    for (int answer : {QMessageBox::No, QMessageBox::Yes}) {
+        const char *said = answer == QMessageBox::Yes ? "Yes" : "No";
+        QTest::addRow("Quenfar 1 renamed over, %s", said) << 1 << "renamed" << answer << replaced;
+        QTest::addRow("Quenfar 3 renamed over, %s", said) << 3 << "renamed" << answer << replaced;
+        QTest::addRow("Quenfar 3 record removed, %s", said)
+            << 3 << "record removed" << answer << recordRemoved;
+    }
+    QTest::newRow("Quenfar 2 cut short, Yes")
+        << 2 << "cut short" << int(QMessageBox::Yes)
+        << QStringLiteral("is now 90 bytes long where it was 96 when this character was opened or "
+                          "last saved, so it may now hold another character.");
+}
+
+// A save into a file that another program renamed over the window's path, or rewrote shorter,
+// first asks: a question titled "Quenfar Editor" that says what changed, Yes and No, No the
+// default. No writes nothing and the window stays changed; Yes saves, and the window then knows
+// the file as it now is, so the next save asks nothing.
+void TestEditorWindow::fileChangedOnDiskAsksBeforeTheSave()
+{
+    QFETCH(int, game);
+    QFETCH(QString, change);
+    QFETCH(int, answer);
+    QFETCH(QString, message);
+
+    const Character alpha = quenfar3Sample(1, "Alpha");
+    const Character gamma = quenfar3Sample(3, "Gamma");
+    const QString path = m_session.write(
+        fileNameOf(game),
+        game == 3 ? roster({alpha, quenfar3Sample(2, "Beta"), gamma}) : sampleBytes(game));
+    frmMain *editor = openCharacter(m_session.mainWindow(), game, path, 2);
+    QVERIFY(editor);
+    QLineEdit *gold = textBox(editor, "txtGold");
+    typeInto(gold, "4321");
+
+    if (change == QLatin1String("renamed")) {
+        QByteArray other = readFile(path);
+        other.replace(1, 3, "xyz");
+        const QString written = m_session.write(QStringLiteral("other.new"), other);
+        QVERIFY(std::rename(QFile::encodeName(written).constData(),
+                            QFile::encodeName(path).constData()) == 0);
+    } else if (change == QLatin1String("record removed")) {
+        QVERIFY(writeFile(path, roster({alpha, gamma})));
+    } else {
+        QVERIFY(writeFile(path, readFile(path).first(90)));
+    }
+    const QByteArray changed = readFile(path);
+
+    SeenBox question;
+    bool noIsDefault = false;
+    {
+        ModalScript modals;
+        modals.then("QMessageBox", [&](QWidget *widget) {
+            auto *box = qobject_cast<QMessageBox *>(widget);
+            noIsDefault = box && box->defaultButton() == box->button(QMessageBox::No);
+            return answerBox(QMessageBox::StandardButton(answer), &question)(widget);
+        });
+        QVERIFY(trigger(m_session.mainWindow(), "mnuSave"));
+        QVERIFY2(modals.passed(), qPrintable(modals.report()));
+    }
+    QCOMPARE(question.title, QStringLiteral("Quenfar Editor"));
+    QCOMPARE(question.icon, QMessageBox::Question);
+    QCOMPARE(question.buttons, QMessageBox::Yes | QMessageBox::No);
+    QVERIFY(noIsDefault);
+    QVERIFY2(question.text.contains(message), qPrintable(question.text));
+    QVERIFY2(question.text.contains(QDir::toNativeSeparators(path)), qPrintable(question.text));
+
+    if (answer == QMessageBox::No) {
+        QCOMPARE(readFile(path), changed);
+        QVERIFY(editor->blnDirty);
+        QCOMPARE(gold->text(), QStringLiteral("4321"));
+        return;
+    }
+    QVERIFY(!editor->blnDirty);
+    QCOMPARE(storedInt32(readFile(path), numberPlacesOf(game).gold), 4321);
+    typeInto(gold, "5");
+    ModalScript noQuestion;
+    QVERIFY(trigger(m_session.mainWindow(), "mnuSave"));
+    QVERIFY2(noQuestion.passed(), qPrintable(noQuestion.report()));
+    QCOMPARE(storedInt32(readFile(path), numberPlacesOf(game).gold), 5);
+}
+
+// Two windows on one roster record each save in place without a question, and the later save
+// wins, whichever window saved first.
+void TestEditorWindow::windowsOnOneRecordSaveWithoutAQuestion()
+{
+    QString path;
+    frmMain *first = openSample(3, &path);
+    QVERIFY(first);
+    frmMain *second = openCharacter(m_session.mainWindow(), 3, path, 2);
+    QVERIFY(second);
+    const int goldAt = numberPlacesOf(3).gold;
+
+    ModalScript noQuestion;
+    for (const auto &[editor, gold] :
+         {std::pair{first, 111}, std::pair{second, 222}, std::pair{first, 333}}) {
+        mdiArea(m_session.mainWindow())
+            ->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(editor->parentWidget()));
+        typeInto(textBox(editor, "txtGold"), QString::number(gold));
+        QVERIFY(trigger(m_session.mainWindow(), "mnuSave"));
+        QVERIFY(!editor->blnDirty);
+        QCOMPARE(storedInt32(readFile(path), goldAt), gold);
+    }
+    QVERIFY2(noQuestion.passed(), qPrintable(noQuestion.report()));
 }
 
 // Typing "dmnd" into a selector offers exactly the items whose names contain it, in any letter

@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QScreen>
+#include <QSessionManager>
 #include <QSignalSpy>
 #include <QWindow>
 
@@ -33,6 +34,9 @@ private slots:
     void closingTheMainWindowAsksEachEditorInTurn_data();
     void closingTheMainWindowAsksEachEditorInTurn();
     void exitEndsAtOnceWithoutPromptOrWrite();
+    void sessionEndAsksEachChangedEditorInTurn_data();
+    void sessionEndAsksEachChangedEditorInTurn();
+    void sessionEndWithoutLeaveToAskAsksNothing();
     void droppedFileOpensLikeTheMenu_data();
     void droppedFileOpensLikeTheMenu();
     void aboutBoxClosesWithEnterAndEscape_data();
@@ -465,6 +469,79 @@ void TestMainWindow::closingTheMainWindowAsksEachEditorInTurn()
     QCOMPARE(menuItem(m_session.mainWindow(), "mnuSave")->isEnabled(), left > 0);
     QCOMPARE(readFile(firstPath), firstBytes);
     QCOMPARE(readFile(secondPath), secondBytes);
+}
+
+void TestMainWindow::sessionEndAsksEachChangedEditorInTurn_data()
+{
+    QTest::addColumn<QList<int>>("answers");
+    QTest::addColumn<bool>("mayEnd");
+
+    QTest::newRow("Yes, then Cancel") << QList<int>{QMessageBox::Yes, QMessageBox::Cancel} << false;
+    QTest::newRow("No, then Yes") << QList<int>{QMessageBox::No, QMessageBox::Yes} << true;
+    QTest::newRow("Cancel at the first") << QList<int>{QMessageBox::Cancel} << false;
+}
+
+// When the desktop session ends, each changed editor window asks its close prompt in turn (an
+// unchanged one asks nothing): Yes saves, No leaves the file, Cancel keeps the session from ending
+// and asks no further. The windows stay open either way.
+void TestMainWindow::sessionEndAsksEachChangedEditorInTurn()
+{
+    QFETCH(QList<int>, answers);
+    QFETCH(bool, mayEnd);
+
+    const QString paths[] = {writeSample(1, "hero.tpw"), writeSample(2, "rogue.tw"),
+                             writeSample(3, "THIEVES.INF")};
+    const QByteArray before[] = {readFile(paths[0]), readFile(paths[1]), readFile(paths[2])};
+    frmMain *windows[3] = {};
+    for (int game = 1; game <= 3; ++game) {
+        windows[game - 1] = openCharacter(m_session.mainWindow(), game, paths[game - 1], 2);
+        QVERIFY(windows[game - 1]);
+    }
+    typeInto(textBox(windows[0], "txtGold"), "1");
+    typeInto(textBox(windows[2], "txtGold"), "3");
+
+    QList<SeenBox> prompts(answers.size());
+    ModalScript modals;
+    for (qsizetype i = 0; i < answers.size(); ++i)
+        modals.then("QMessageBox", answerBox(QMessageBox::StandardButton(answers[i]), &prompts[i]));
+    QCOMPARE(m_session.mainWindow()->promptToSaveEveryEditor(), mayEnd);
+    QVERIFY2(modals.passed(), qPrintable(modals.report()));
+
+    QVERIFY(prompts[0].text.contains(QStringLiteral("Quenfar 1 character, Aldric.")));
+    if (prompts.size() > 1)
+        QVERIFY(prompts[1].text.contains(QStringLiteral("Quenfar 3 character, Beta.")));
+    QCOMPARE(editors(m_session.mainWindow()).size(), 3);
+    QCOMPARE(readFile(paths[1]), before[1]);
+    const int changed[] = {0, 2};
+    for (qsizetype i = 0; i < 2; ++i) {
+        const bool saved = i < answers.size() && answers[i] == QMessageBox::Yes;
+        frmMain *window = windows[changed[i]];
+        QCOMPARE(window->blnDirty, !saved);
+        QCOMPARE(readFile(paths[changed[i]]) == before[changed[i]], !saved);
+    }
+}
+
+// Where the session manager gives no leave to ask (as here, off screen), the session's end asks
+// nothing and writes nothing, and the changed windows stay as they were.
+void TestMainWindow::sessionEndWithoutLeaveToAskAsksNothing()
+{
+    const QString path = writeSample(2, "rogue.tw");
+    const QByteArray before = readFile(path);
+    frmMain *editor = openCharacter(m_session.mainWindow(), 2, path);
+    QVERIFY(editor);
+    typeInto(textBox(editor, "txtGold"), "9");
+    auto *manager = qApp->findChild<QSessionManager *>();
+    if (!manager)
+        QSKIP("This Qt has no session manager.");
+    if (manager->allowsInteraction())
+        QSKIP("This platform's session manager allows asking; the test above covers that.");
+
+    ModalScript noPrompt;
+    emit qApp->commitDataRequest(*manager);
+    QTest::qWait(100);
+    QVERIFY2(noPrompt.passed(), qPrintable(noPrompt.report()));
+    QVERIFY(editor->blnDirty);
+    QCOMPARE(readFile(path), before);
 }
 
 // Exit ends the application's event loop at once, with changed windows open: no prompt appears and

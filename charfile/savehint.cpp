@@ -1,0 +1,73 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "savehint.h"
+
+#include "ansicodepage.h"
+#include "numberrules.h"
+
+#include <algorithm>
+
+namespace quenfar {
+
+namespace {
+
+SaveHint nameHint(const QString &name)
+{
+    if (name.size() > CharacterSheet::MaxNameLength)
+        return {HintLevel::Refuses,
+                QStringLiteral("Name can hold at most %1 characters: the save refuses it.")
+                    .arg(CharacterSheet::MaxNameLength)};
+    const qsizetype at = encodeAnsi(name).unencodableAt;
+    if (at < 0)
+        return {};
+    // A character beyond the first 65536 takes two places in the text; both are shown as one.
+    const qsizetype length =
+        name.at(at).isHighSurrogate() && at + 1 < name.size() && name.at(at + 1).isLowSurrogate()
+            ? 2
+            : 1;
+    return {HintLevel::Refuses,
+            QStringLiteral("Name cannot hold the character \u201C%1\u201D: the save refuses it.")
+                .arg(name.mid(at, length))};
+}
+
+SaveHint numberHint(FieldKind kind, const QString &text, const QLocale &locale)
+{
+    const StoredWidth width = *storedWidthOf(kind);
+    const NumberRange range = rangeOf(width);
+    const bool tidied = std::ranges::find(TidiedNumbers, kind) != std::end(TidiedNumbers);
+    const QString saved = tidied ? tidiedNumber(text, width, locale) : text;
+    const std::optional<qint64> stored = textToStored(saved, width, locale);
+    if (!stored) {
+        if (!tidied)
+            return {
+                HintLevel::Refuses,
+                QStringLiteral("Uses must be a whole number from %1 to %2: the save refuses it.")
+                    .arg(numberToText(range.lowest), numberToText(range.highest))};
+        // The tidying has brought every text to a number no greater than the upper limit, so only
+        // the lower one can be missed.
+        return {HintLevel::Refuses,
+                QStringLiteral("Below %1: the save refuses it.").arg(numberToText(range.lowest))};
+    }
+    if (saved != text) {
+        const QString what = isNumeric(text, locale)
+                                 ? QStringLiteral("Above %1").arg(numberToText(range.highest))
+                                 : QStringLiteral("Not a number");
+        return {HintLevel::Changes,
+                QStringLiteral("%1: the save stores %2.").arg(what, numberToText(*stored))};
+    }
+    if (*readNumber(text, locale) != double(*stored))
+        return {HintLevel::Note, QStringLiteral("Stored as %1").arg(numberToText(*stored))};
+    return {};
+}
+
+} // namespace
+
+SaveHint saveHint(SheetField field, const QString &text, const QLocale &locale)
+{
+    if (field.kind == FieldKind::Name)
+        return nameHint(text);
+    if (storedWidthOf(field.kind))
+        return numberHint(field.kind, text, locale);
+    return {};
+}
+
+} // namespace quenfar

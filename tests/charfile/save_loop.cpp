@@ -1,0 +1,48 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Saves two characters by turns into one record of a roster until it is ended, for
+// tst_savesignals, which ends it with SIGTERM at random moments and then looks for a torn record.
+// Usage: save_loop ROSTER RECORD [unguarded]
+// It starts as the editor does, and starts idle threads besides, as the editor's toolkit does: a
+// signal sent to the process may be delivered to any thread that does not block it.
+
+#include "characterfile.h"
+#include "savingsheets.h"
+#include "terminationguard.h"
+
+#include <QLocale>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+
+int main(int argc, char *argv[])
+{
+    if (argc < 3)
+        return 2;
+    if (argc < 4 || std::strcmp(argv[3], "unguarded") != 0)
+        quenfar::deferTerminationDuringSaves();
+    for (int i = 0; i < 2; ++i)
+        std::thread([] {
+            for (;;)
+                std::this_thread::sleep_for(std::chrono::hours(1));
+        }).detach();
+
+    const quenfar::CharacterLocation location{quenfar::GameKind::QF3,
+                                              QString::fromLocal8Bit(argv[1]), std::atoi(argv[2])};
+    const quenfar::CharacterSheet sheets[] = {savingsheets::first(), savingsheets::second()};
+    for (unsigned turn = 0;; ++turn) {
+        const quenfar::SaveResult saved =
+            quenfar::saveCharacter(location, sheets[turn % 2], QLocale::c());
+        if (!saved.ok) {
+            std::fprintf(stderr, "save failed: %s\n", qPrintable(saved.error));
+            return 1;
+        }
+        // Once one save has gone through, the next is always under way or about to be.
+        if (turn == 0) {
+            std::puts("saving");
+            std::fflush(stdout);
+        }
+    }
+}
