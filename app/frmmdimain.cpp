@@ -2,6 +2,7 @@
 #include "app/frmmdimain.h"
 
 #include "app/storednothing.h"
+#include "charfile/gameinfo.h"
 #include "editor/frmabout.h"
 #include "editor/frmmain.h"
 #include "editor/frmqf3char.h"
@@ -19,6 +20,9 @@
 #include <QSessionManager>
 
 #include <algorithm>
+#include <optional>
+
+using namespace quenfar;
 
 namespace {
 
@@ -33,18 +37,6 @@ public:
 
 // About how many characters of a path a window entry of the Character menu shows.
 constexpr int WindowEntryChars = 60;
-
-QString filterOf(qint16 intType)
-{
-    switch (intType) {
-    case 1:
-        return QStringLiteral("Quenfar 1 (*.tpw)");
-    case 2:
-        return QStringLiteral("Quenfar 2 (*.tw)");
-    default:
-        return QStringLiteral("Quenfar 3 (Thieves.inf)");
-    }
-}
 
 } // namespace
 
@@ -145,7 +137,7 @@ frmMain *frmMDIMain::activeEditor() const
     return active ? qobject_cast<frmMain *>(active->widget()) : nullptr;
 }
 
-std::unique_ptr<QFileDialog> frmMDIMain::makeFileDialog(qint16 intType)
+std::unique_ptr<QFileDialog> frmMDIMain::makeFileDialog(GameKind kind)
 {
     // Made afresh for each open command and gone after it: a kept dialog kept the last name in its
     // name box, ready for the next Enter, and its completion pop-up and focus outlived the command.
@@ -155,38 +147,39 @@ std::unique_ptr<QFileDialog> frmMDIMain::makeFileDialog(qint16 intType)
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     dialog->setOption(QFileDialog::DontUseNativeDialog);
-    dialog->setNameFilter(filterOf(intType));
+    dialog->setNameFilter(nameFilterOf(gameInfo(kind)));
     return dialog;
 }
 
 void frmMDIMain::OpenChar(qint16 intType)
 {
+    const auto kind = static_cast<GameKind>(intType);
     m_request.gstrFile.clear();
     QString chosen;
     {
         const FileDialogStateKeeper keepStoredState;
-        const std::unique_ptr<QFileDialog> filedlg = makeFileDialog(intType);
+        const std::unique_ptr<QFileDialog> filedlg = makeFileDialog(kind);
         if (filedlg->exec() == QDialog::Accepted)
             chosen = filedlg->selectedFiles().value(0);
     }
     m_request.gintType = intType;
-    if (chosen.isEmpty() || !confirmGame(intType, chosen))
+    if (chosen.isEmpty() || !confirmGame(kind, chosen))
         return;
     m_request.gstrFile = chosen;
-    openCharacterFile(intType, chosen);
+    openCharacterFile(kind, chosen);
 }
 
-bool frmMDIMain::confirmGame(qint16 intType, const QString &path)
+bool frmMDIMain::confirmGame(GameKind kind, const QString &path)
 {
     // The dialog lists only the game's files, but a name typed into it can be any file.
-    if (gameOfFile(path) == intType)
+    if (gameOfFile(path) == kind)
         return true;
     const QMessageBox::StandardButton answer = QMessageBox::question(
         this, QStringLiteral("Quenfar Editor"),
         QStringLiteral("The file \u201C%1\u201D does not look like a Quenfar %2 character file.  "
                        "Do you want to open it as one anyway?")
             .arg(QDir::toNativeSeparators(path))
-            .arg(intType),
+            .arg(gameNumber(kind)),
         QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
     return answer == QMessageBox::Yes;
 }
@@ -205,12 +198,12 @@ bool frmMDIMain::eventFilter(QObject *watched, QEvent *event)
     return QMainWindow::eventFilter(watched, event);
 }
 
-void frmMDIMain::openCharacterFile(qint16 intType, const QString &path)
+void frmMDIMain::openCharacterFile(GameKind kind, const QString &path)
 {
     m_request.gstrFile = path;
-    m_request.gintType = intType;
+    m_request.gintType = qint16(gameNumber(kind));
     m_request.gintCharNum = 0;
-    if (intType == 3) {
+    if (gameInfo(kind).isRoster()) {
         frmQF3Char picker(m_request, this);
         if (!picker.listingError().isEmpty()) {
             QMessageBox::warning(
@@ -300,24 +293,11 @@ void frmMDIMain::commitData(QSessionManager &manager)
 #endif
 }
 
-qint16 frmMDIMain::gameOfFile(const QString &path)
-{
-    const QFileInfo file(path);
-    if (file.fileName().compare(QStringLiteral("thieves.inf"), Qt::CaseInsensitive) == 0)
-        return 3;
-    const QString suffix = file.suffix();
-    if (suffix.compare(QStringLiteral("tpw"), Qt::CaseInsensitive) == 0)
-        return 1;
-    if (suffix.compare(QStringLiteral("tw"), Qt::CaseInsensitive) == 0)
-        return 2;
-    return 0;
-}
-
 void frmMDIMain::dragEnterEvent(QDragEnterEvent *event)
 {
     const QList<QUrl> urls = event->mimeData()->urls();
     for (const QUrl &url : urls) {
-        if (url.isLocalFile() && gameOfFile(url.toLocalFile()) != 0) {
+        if (url.isLocalFile() && gameOfFile(url.toLocalFile())) {
             event->acceptProposedAction();
             return;
         }
@@ -332,8 +312,9 @@ void frmMDIMain::dropEvent(QDropEvent *event)
         const QString path = url.toLocalFile();
         // Opened once the drop has finished: a roster's picker would otherwise keep the program
         // the file came from waiting until the player has picked.
-        if (const qint16 game = gameOfFile(path); url.isLocalFile() && game != 0)
+        if (const std::optional<GameKind> game = gameOfFile(path); url.isLocalFile() && game)
             QMetaObject::invokeMethod(
-                this, [this, game, path] { openCharacterFile(game, path); }, Qt::QueuedConnection);
+                this, [this, kind = *game, path] { openCharacterFile(kind, path); },
+                Qt::QueuedConnection);
     }
 }

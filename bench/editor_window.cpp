@@ -34,7 +34,7 @@ void openRecords(frmMDIMain &window, const QString &roster, int count)
 {
     for (int record = 1; record <= count; ++record) {
         QTimer::singleShot(0, [record] { answerPicker(record); });
-        window.openCharacterFile(3, roster);
+        window.openCharacterFile(quenfar::GameKind::QF3, roster);
     }
     if (window.intOpenFiles != count) {
         std::fprintf(stderr, "Only %d of %d editor windows opened.\n", window.intOpenFiles, count);

@@ -26,7 +26,7 @@ RosterListing failed(const QString &why)
 
 qint64 rosterRecordCount(qint64 length)
 {
-    const qint64 recordSize = rosterLayout().recordSize;
+    const qint64 recordSize = rosterLayout().game.recordSize;
     const qint64 whole = length / recordSize;
     const qint64 piece = length % recordSize;
     if (2 * piece > recordSize || (2 * piece == recordSize && whole % 2 == 1))
@@ -61,13 +61,12 @@ RosterListing listRoster(const QString &path, FileAccess &file)
     if (length > 0 && !file.readAt(0, bytes.data(), length))
         return failed(QStringLiteral("The roster could not be read: %1").arg(file.errorString()));
 
-    const qsizetype recordSize = rosterLayout().recordSize;
-    constexpr qsizetype NameArea = 15;
+    const qsizetype recordSize = rosterLayout().game.recordSize;
     RosterListing listing;
     listing.ok = true;
     listing.names.reserve(count);
     for (qint64 record = 0; record < count; ++record) {
-        const QByteArrayView area = QByteArrayView(bytes).sliced(record * recordSize, NameArea);
+        const QByteArrayView area = QByteArrayView(bytes).sliced(record * recordSize, NameAreaSize);
         const qsizetype end = area.indexOf('\0');
         listing.names.append(decodeAnsi(end < 0 ? area : area.first(end)));
     }
