@@ -3,6 +3,7 @@
 
 #include "app/storednothing.h"
 #include "charfile/gameinfo.h"
+#include "editor/applicationtitle.h"
 #include "editor/frmabout.h"
 #include "editor/frmmain.h"
 #include "editor/frmqf3char.h"
@@ -43,7 +44,7 @@ constexpr int WindowEntryChars = 60;
 frmMDIMain::frmMDIMain(QWidget *parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("frmMDIMain"));
-    setWindowTitle(QStringLiteral("Quenfar Character Editor"));
+    setWindowTitle(applicationTitle());
     setWindowIcon(QIcon(QStringLiteral(":/images/icon-32.png")));
     setAcceptDrops(true);
 
@@ -61,7 +62,7 @@ frmMDIMain::frmMDIMain(QWidget *parent) : QMainWindow(parent)
 
 void frmMDIMain::createMenu()
 {
-    mnuCharacter = menuBar()->addMenu(QStringLiteral("&Character"));
+    mnuCharacter = menuBar()->addMenu(tr("&Character"));
     mnuCharacter->setObjectName(QStringLiteral("mnuCharacter"));
     auto addItem = [this](const char *name, const QString &caption, auto command) {
         QAction *action = mnuCharacter->addAction(caption);
@@ -73,22 +74,22 @@ void frmMDIMain::createMenu()
         mnuCharacter->addSeparator()->setObjectName(QString::fromLatin1(name));
     };
 
-    addItem("mnuOpen1", QStringLiteral("Edit a Quenfar &1 Character"), [this] { OpenChar(1); });
-    addItem("mnuOpen2", QStringLiteral("Edit a Quenfar &2 Character"), [this] { OpenChar(2); });
-    addItem("mnuOpen3", QStringLiteral("Edit a Quenfar &3 Character"), [this] { OpenChar(3); });
+    addItem("mnuOpen1", tr("Edit a Quenfar &1 Character"), [this] { OpenChar(1); });
+    addItem("mnuOpen2", tr("Edit a Quenfar &2 Character"), [this] { OpenChar(2); });
+    addItem("mnuOpen3", tr("Edit a Quenfar &3 Character"), [this] { OpenChar(3); });
     addLine("mnuLine1");
-    mnuSave = addItem("mnuSave", QStringLiteral("&Save the Character"), [this] {
+    mnuSave = addItem("mnuSave", tr("&Save the Character"), [this] {
         if (frmMain *editor = activeEditor())
             editor->SaveCharacter();
     });
-    mnuClose = addItem("mnuClose", QStringLiteral("&Close the Character File"), [this] {
+    mnuClose = addItem("mnuClose", tr("&Close the Character File"), [this] {
         if (QMdiSubWindow *active = m_mdiArea->currentSubWindow())
             active->close();
     });
     addLine("mnuLine2");
-    addItem("mnuAbout", QStringLiteral("&About"), &frmMDIMain::showAbout);
+    addItem("mnuAbout", tr("&About"), &frmMDIMain::showAbout);
     addLine("mnuLine3");
-    addItem("mnuExit", QStringLiteral("&Exit"), [] { QCoreApplication::exit(0); });
+    addItem("mnuExit", tr("&Exit"), [] { QCoreApplication::exit(0); });
     mnuSave->setEnabled(false);
     mnuClose->setEnabled(false);
 
@@ -141,8 +142,7 @@ std::unique_ptr<QFileDialog> frmMDIMain::makeFileDialog(GameKind kind)
 {
     // Made afresh for each open command and gone after it: a kept dialog kept the last name in its
     // name box, ready for the next Enter, and its completion pop-up and focus outlived the command.
-    auto dialog = std::make_unique<QFileDialog>(this, QStringLiteral("Open a Character"),
-                                                QDir::currentPath());
+    auto dialog = std::make_unique<QFileDialog>(this, tr("Open a Character"), QDir::currentPath());
     dialog->setObjectName(QStringLiteral("filedlg"));
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
@@ -175,9 +175,9 @@ bool frmMDIMain::confirmGame(GameKind kind, const QString &path)
     if (gameOfFile(path) == kind)
         return true;
     const QMessageBox::StandardButton answer = QMessageBox::question(
-        this, QStringLiteral("Quenfar Editor"),
-        QStringLiteral("The file \u201C%1\u201D does not look like a Quenfar %2 character file.  "
-                       "Do you want to open it as one anyway?")
+        this, messageBoxTitle(),
+        tr("The file \u201C%1\u201D does not look like a Quenfar %2 character file.  "
+           "Do you want to open it as one anyway?")
             .arg(QDir::toNativeSeparators(path))
             .arg(gameNumber(kind)),
         QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
@@ -206,10 +206,9 @@ void frmMDIMain::openCharacterFile(GameKind kind, const QString &path)
     if (gameInfo(kind).isRoster()) {
         frmQF3Char picker(m_request, this);
         if (!picker.listingError().isEmpty()) {
-            QMessageBox::warning(
-                this, QStringLiteral("Quenfar Editor"),
-                QStringLiteral("The roster \u201C%1\u201D could not be listed.\n\n%2")
-                    .arg(QDir::toNativeSeparators(path), picker.listingError()));
+            QMessageBox::warning(this, messageBoxTitle(),
+                                 tr("The roster \u201C%1\u201D could not be listed.\n\n%2")
+                                     .arg(QDir::toNativeSeparators(path), picker.listingError()));
             return;
         }
         picker.exec();

@@ -6,6 +6,7 @@
 #include "charfile/numberrules.h"
 #include "charfile/terminationguard.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QtEndian>
 
@@ -13,10 +14,15 @@ namespace quenfar {
 
 namespace {
 
+// The context the messages below are translated in.
+struct CharacterFileText {
+    Q_DECLARE_TR_FUNCTIONS(CharacterFile)
+};
+
 QString rangeMessage(SheetField field, StoredWidth width)
 {
     const NumberRange range = rangeOf(width);
-    return QStringLiteral("%1 must be a whole number from %2 to %3.")
+    return CharacterFileText::tr("%1 must be a whole number from %2 to %3.")
         .arg(fieldLabel(field), numberToText(range.lowest), numberToText(range.highest));
 }
 
@@ -65,7 +71,7 @@ bool recordNumberFits(const GameInfo &game, const CharacterLocation &location)
 
 QString noSuchRecord(const CharacterLocation &location)
 {
-    return QStringLiteral("The roster has no record %1.").arg(location.recordNumber);
+    return CharacterFileText::tr("The roster has no record %1.").arg(location.recordNumber);
 }
 
 // The value of one field read from the character's bytes, or false where they end too soon.
@@ -114,12 +120,12 @@ EncodedField encodeName(const QString &name)
 {
     if (name.size() > CharacterSheet::MaxNameLength)
         return {{},
-                QStringLiteral("Name can hold at most %1 characters.")
+                CharacterFileText::tr("Name can hold at most %1 characters.")
                     .arg(CharacterSheet::MaxNameLength)};
     const AnsiEncoding encoded = encodeAnsi(name);
     if (encoded.unencodableAt >= 0)
         return {{},
-                QStringLiteral("Name cannot hold the character \u201C%1\u201D.")
+                CharacterFileText::tr("Name cannot hold the character \u201C%1\u201D.")
                     .arg(name.at(encoded.unencodableAt))};
     return {encoded.bytes + '\0', {}};
 }
@@ -136,10 +142,11 @@ EncodedField encodeNumber(SheetField field, const QString &text, const QLocale &
 EncodedField encodeItem(SheetField field, int code, int highestItemCode)
 {
     if (code < 0 || code > highestItemCode)
-        return {{},
-                QStringLiteral("%1 has no item chosen. Choose one, or \u201CNone\u201D for an "
-                               "empty slot.")
-                    .arg(fieldLabel(field))};
+        return {
+            {},
+            CharacterFileText::tr("%1 has no item chosen. Choose one, or \u201CNone\u201D for an "
+                                  "empty slot.")
+                .arg(fieldLabel(field))};
     return {QByteArray(1, char(code)), {}};
 }
 
@@ -196,19 +203,25 @@ QString changeOnDisk(const CharacterLocation &location, const FileStamp &expecte
 {
     const QString path = QDir::toNativeSeparators(location.path);
     if (found.identity != expected.identity)
-        return QStringLiteral("The file \u201C%1\u201D was replaced by another file after this "
-                              "character was opened or last saved.")
+        return CharacterFileText::tr(
+                   "The file \u201C%1\u201D was replaced by another file after this "
+                   "character was opened or last saved.")
             .arg(path);
-    const QString holder = location.recordNumber > 0
-                               ? QStringLiteral("record %1").arg(location.recordNumber)
-                               : QStringLiteral("it");
-    return QStringLiteral("The file \u201C%1\u201D is now %2 bytes long where it was %3 when this "
-                          "character was opened or last saved, so %4 may now hold another "
-                          "character.")
+    if (location.recordNumber > 0)
+        return CharacterFileText::tr(
+                   "The file \u201C%1\u201D is now %2 bytes long where it was %3 when this "
+                   "character was opened or last saved, so record %4 may now hold another "
+                   "character.")
+            .arg(path)
+            .arg(found.length)
+            .arg(expected.length)
+            .arg(location.recordNumber);
+    return CharacterFileText::tr(
+               "The file \u201C%1\u201D is now %2 bytes long where it was %3 when this character "
+               "was opened or last saved, so it may now hold another character.")
         .arg(path)
         .arg(found.length)
-        .arg(expected.length)
-        .arg(holder);
+        .arg(expected.length);
 }
 
 } // namespace
@@ -247,21 +260,24 @@ LoadResult loadCharacter(const CharacterLocation &location, FileAccess &file)
         return result;
     }
     if (!file.open(location.path, FileAccess::Mode::ReadOnly)) {
-        result.error = QStringLiteral("The file could not be opened: %1").arg(file.errorString());
+        result.error =
+            CharacterFileText::tr("The file could not be opened: %1").arg(file.errorString());
         return result;
     }
     const CloseOnExit closer(file);
     const qint64 start = recordStart(layout.game, location);
     FileStamp stamp;
     if (!stampOf(file, stamp)) {
-        result.error = QStringLiteral("The file could not be read: %1").arg(file.errorString());
+        result.error =
+            CharacterFileText::tr("The file could not be read: %1").arg(file.errorString());
         return result;
     }
     result.stamp = stamp;
     const qint64 length = stamp.length;
     QByteArray bytes(qBound<qint64>(0, length - start, qint64(layout.span)), '\0');
     if (!bytes.isEmpty() && !file.readAt(start, bytes.data(), bytes.size())) {
-        result.error = QStringLiteral("The file could not be read: %1").arg(file.errorString());
+        result.error =
+            CharacterFileText::tr("The file could not be read: %1").arg(file.errorString());
         return result;
     }
 
@@ -270,10 +286,11 @@ LoadResult loadCharacter(const CharacterLocation &location, FileAccess &file)
             continue;
         LoadStep step;
         if (!decodeField(place, bytes, layout.game.highestItemCode, step)) {
-            result.error = QStringLiteral("The file ends after %1 bytes, before the %2 at byte %3.")
-                               .arg(length)
-                               .arg(fieldLabel(place.field))
-                               .arg(start + place.offset);
+            result.error =
+                CharacterFileText::tr("The file ends after %1 bytes, before the %2 at byte %3.")
+                    .arg(length)
+                    .arg(fieldLabel(place.field))
+                    .arg(start + place.offset);
             return result;
         }
         result.steps.append(step);
@@ -302,28 +319,30 @@ SaveResult saveCharacter(const CharacterLocation &location, const CharacterSheet
         return refused;
 
     if (!file.open(location.path, FileAccess::Mode::ReadWrite))
-        return fileFailure(QStringLiteral("The file could not be opened for writing: %1"), file);
+        return fileFailure(CharacterFileText::tr("The file could not be opened for writing: %1"),
+                           file);
     CloseOnExit closer(file);
 
     // The file that was opened is the one written, so it is the one compared, whatever the path
     // names by now.
     FileStamp found;
     if (!stampOf(file, found))
-        return fileFailure(QStringLiteral("The file could not be read: %1"), file);
+        return fileFailure(CharacterFileText::tr("The file could not be read: %1"), file);
     if (expected && *expected != found)
         return {false, std::nullopt, changeOnDisk(location, *expected, found), true, found};
 
     const qint64 start = recordStart(layout.game, location);
     const qint64 length = found.length;
     if (length < start + layout.span) {
-        const QString what = !layout.game.isRoster()
-                                 ? QStringLiteral("The file is only %1 bytes long, too short to "
-                                                  "hold a whole character; nothing was written.")
-                                       .arg(length)
-                                 : QStringLiteral("The roster is only %1 bytes long, too short to "
-                                                  "hold all of record %2; nothing was written.")
-                                       .arg(length)
-                                       .arg(location.recordNumber);
+        const QString what =
+            !layout.game.isRoster()
+                ? CharacterFileText::tr("The file is only %1 bytes long, too short to "
+                                        "hold a whole character; nothing was written.")
+                      .arg(length)
+                : CharacterFileText::tr("The roster is only %1 bytes long, too short to "
+                                        "hold all of record %2; nothing was written.")
+                      .arg(length)
+                      .arg(location.recordNumber);
         return {false, std::nullopt, what, false, {}};
     }
 
@@ -331,11 +350,11 @@ SaveResult saveCharacter(const CharacterLocation &location, const CharacterSheet
     // write.
     QByteArray span(layout.span, '\0');
     if (!file.readAt(start, span.data(), span.size()))
-        return fileFailure(QStringLiteral("The file could not be read: %1"), file);
+        return fileFailure(CharacterFileText::tr("The file could not be read: %1"), file);
     const QByteArray original = span;
     for (const Patch &patch : std::as_const(patches))
         span.replace(patch.offset, patch.bytes.size(), patch.bytes);
-    const QString notWritten = QStringLiteral("The character could not be written: %1");
+    const QString notWritten = CharacterFileText::tr("The character could not be written: %1");
     {
         // A termination signal waits until the bytes are on the device.
         const SaveInProgress saving;

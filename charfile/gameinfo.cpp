@@ -15,7 +15,7 @@ constexpr GameInfo Games[] = {
         .hasUses = false,
         .highestItemCode = 127,
         .recordSize = 0,
-        .nameFilter = QT_TRANSLATE_NOOP("quenfar::GameInfo", "Quenfar 1 (*.tpw)"),
+        .nameFilter = QT_TRANSLATE_NOOP("GameInfo", "Quenfar 1 (*.tpw)"),
         .fileSuffix = u"tpw",
         .fileName = {},
     },
@@ -25,7 +25,7 @@ constexpr GameInfo Games[] = {
         .hasUses = true,
         .highestItemCode = 127,
         .recordSize = 0,
-        .nameFilter = QT_TRANSLATE_NOOP("quenfar::GameInfo", "Quenfar 2 (*.tw)"),
+        .nameFilter = QT_TRANSLATE_NOOP("GameInfo", "Quenfar 2 (*.tw)"),
         .fileSuffix = u"tw",
         .fileName = {},
     },
@@ -35,7 +35,7 @@ constexpr GameInfo Games[] = {
         .hasUses = true,
         .highestItemCode = 248,
         .recordSize = 120,
-        .nameFilter = QT_TRANSLATE_NOOP("quenfar::GameInfo", "Quenfar 3 (Thieves.inf)"),
+        .nameFilter = QT_TRANSLATE_NOOP("GameInfo", "Quenfar 3 (Thieves.inf)"),
         .fileSuffix = {},
         .fileName = u"thieves.inf",
     },
@@ -80,7 +80,7 @@ std::optional<GameKind> gameOfFile(const QString &path)
 
 QString nameFilterOf(const GameInfo &game)
 {
-    return QCoreApplication::translate("quenfar::GameInfo", game.nameFilter);
+    return QCoreApplication::translate("GameInfo", game.nameFilter);
 }
 
 std::optional<StoredWidth> storedWidthOf(FieldKind kind)

@@ -4,11 +4,17 @@
 #include "charfile/ansicodepage.h"
 #include "charfile/gamelayout.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 
 namespace quenfar {
 
 namespace {
+
+// The context the messages below are translated in.
+struct RosterText {
+    Q_DECLARE_TR_FUNCTIONS(Roster)
+};
 
 const GameLayout &rosterLayout()
 {
@@ -43,15 +49,15 @@ RosterListing listRoster(const QString &path)
 RosterListing listRoster(const QString &path, FileAccess &file)
 {
     if (!file.open(path, FileAccess::Mode::ReadOnly))
-        return failed(QStringLiteral("The roster could not be opened: %1").arg(file.errorString()));
+        return failed(RosterText::tr("The roster could not be opened: %1").arg(file.errorString()));
     const CloseOnExit closer(file);
     const qint64 length = file.size();
     if (length < 0)
-        return failed(QStringLiteral("The roster could not be read: %1").arg(file.errorString()));
+        return failed(RosterText::tr("The roster could not be read: %1").arg(file.errorString()));
     const qint64 count = rosterRecordCount(length);
     if (count > MaxRosterRecords) {
         const QLocale locale;
-        return failed(QStringLiteral("The file holds %1 records, more than any real roster "
+        return failed(RosterText::tr("The file holds %1 records, more than any real roster "
                                      "(at most %2); it is not a Quenfar 3 roster.")
                           .arg(locale.toString(count), locale.toString(MaxRosterRecords)));
     }
@@ -59,7 +65,7 @@ RosterListing listRoster(const QString &path, FileAccess &file)
     // A counted last piece is more than half a record long, so every name area lies in the file.
     QByteArray bytes(length, Qt::Uninitialized);
     if (length > 0 && !file.readAt(0, bytes.data(), length))
-        return failed(QStringLiteral("The roster could not be read: %1").arg(file.errorString()));
+        return failed(RosterText::tr("The roster could not be read: %1").arg(file.errorString()));
 
     const qsizetype recordSize = rosterLayout().game.recordSize;
     RosterListing listing;

@@ -3,6 +3,7 @@
 
 #include "charfile/numberrules.h"
 #include "charfile/savehint.h"
+#include "editor/applicationtitle.h"
 #include "editor/fieldhint.h"
 #include "editor/fitfont.h"
 #include "editor/itemselector.h"
@@ -44,8 +45,6 @@ QSize outerSizeOf(GameKind kind)
     }
     return DesignSize;
 }
-
-const QString ApplicationTitle = QStringLiteral("Quenfar Editor");
 
 int rowTop(int row)
 {
@@ -116,8 +115,7 @@ void frmMain::createHeadings()
     imgTitle->setPixmap(title);
     imgTitle->setGeometry(88, TitleTop, TitleWidth, 67);
 
-    lblItemExtra =
-        yellowLabel(QStringLiteral("Uses"), QRect(408, 64, 41, 17), Qt::AlignHCenter, this);
+    lblItemExtra = yellowLabel(tr("Uses"), QRect(408, 64, 41, 17), Qt::AlignHCenter, this);
     lblItemExtra->setObjectName(QStringLiteral("lblItemExtra"));
 }
 
@@ -364,7 +362,7 @@ void frmMain::applyLayoutStep()
     }
     setOuterSize(outerSizeOf(m_game.kind));
     if (m_game.isRoster())
-        setWindowTitle(strFile + QStringLiteral(" (Character # %1)").arg(intCharNum));
+        setWindowTitle(strFile + tr(" (Character # %1)").arg(intCharNum));
 }
 
 void frmMain::lockFields()
@@ -392,10 +390,10 @@ void frmMain::itemSelected(int slot, int code)
 
 void frmMain::showLoadError(const QString &reason)
 {
-    QMessageBox box(QMessageBox::Warning, ApplicationTitle,
-                    QStringLiteral("There was an error loading this character.  If you'd like it "
-                                   "fixed, E-Mail your character file to %1, and we'll fix it "
-                                   "right away.")
+    QMessageBox box(QMessageBox::Warning, messageBoxTitle(),
+                    tr("There was an error loading this character.  If you'd like it "
+                       "fixed, E-Mail your character file to %1, and we'll fix it "
+                       "right away.")
                         .arg(QStringLiteral(QUENFAR_SUPPORT_EMAIL)),
                     QMessageBox::Ok, window());
     box.setInformativeText(
@@ -443,10 +441,10 @@ void frmMain::ValidateNumbers()
 bool frmMain::SaveCharacter()
 {
     if (!m_loaded) {
-        QMessageBox::warning(window(), ApplicationTitle,
-                             QStringLiteral("This character could not be loaded, so it cannot be "
-                                            "saved: saving would write fields that were never read "
-                                            "over the character in \u201C%1\u201D.")
+        QMessageBox::warning(window(), messageBoxTitle(),
+                             tr("This character could not be loaded, so it cannot be "
+                                "saved: saving would write fields that were never read "
+                                "over the character in \u201C%1\u201D.")
                                  .arg(QDir::toNativeSeparators(strFile)));
         return false;
     }
@@ -461,11 +459,10 @@ bool frmMain::SaveCharacter()
     }
     if (!result.ok) {
         const QString message =
-            result.field
-                ? result.error
-                : QStringLiteral("The character could not be saved to \u201C%1\u201D.\n\n%2")
-                      .arg(QDir::toNativeSeparators(strFile), result.error);
-        QMessageBox::warning(window(), ApplicationTitle, message);
+            result.field ? result.error
+                         : tr("The character could not be saved to \u201C%1\u201D.\n\n%2")
+                               .arg(QDir::toNativeSeparators(strFile), result.error);
+        QMessageBox::warning(window(), messageBoxTitle(), message);
         if (result.field) {
             QWidget *atFault = result.field->kind == FieldKind::Item
                                    ? static_cast<QWidget *>(cboItem[result.field->slot - 1])
@@ -481,10 +478,9 @@ bool frmMain::SaveCharacter()
 
 bool frmMain::confirmSaveOverChange(const QString &change)
 {
-    return QMessageBox::question(window(), ApplicationTitle,
-                                 change + QStringLiteral("\n\nSave this character into it anyway?"),
-                                 QMessageBox::Yes | QMessageBox::No,
-                                 QMessageBox::No) == QMessageBox::Yes;
+    return QMessageBox::question(
+               window(), messageBoxTitle(), change + tr("\n\nSave this character into it anyway?"),
+               QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
 }
 
 bool frmMain::promptToSave()
@@ -492,9 +488,9 @@ bool frmMain::promptToSave()
     if (!blnDirty)
         return true;
     const QMessageBox::StandardButton answer = QMessageBox::question(
-        window(), ApplicationTitle,
-        QStringLiteral("You have made changes to your Quenfar %1 character, %2.  Do you want to "
-                       "save your changes before you close their file?")
+        window(), messageBoxTitle(),
+        tr("You have made changes to your Quenfar %1 character, %2.  Do you want to "
+           "save your changes before you close their file?")
             .arg(intType)
             .arg(strCharName),
         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
