@@ -4,6 +4,8 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 
+#include <iterator>
+
 namespace quenfar {
 
 namespace {
@@ -55,6 +57,7 @@ bool sameText(QStringView a, QStringView b)
 
 const GameInfo &gameInfo(GameKind kind)
 {
+    Q_ASSERT(gameNumber(kind) >= 1 && gameNumber(kind) <= int(std::size(Games)));
     return Games[gameNumber(kind) - 1];
 }
 

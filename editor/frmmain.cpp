@@ -27,8 +27,8 @@ constexpr int FirstRowTop = 80;
 constexpr int RowHeight = 24;
 constexpr int TitleWidth = 297;
 constexpr int TitleTop = 8;
-// Rows 1 to 8, whose slots have narrower labels than those below and come earlier in the focus
-// order.
+// The slots of rows 1 to 8: their labels are narrower than those of rows 9 to 12, and they come
+// earlier in the focus order.
 constexpr int UpperSlots = 8;
 
 // The outer size (frame and caption included) that a successful load gives the window: wide
