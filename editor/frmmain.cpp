@@ -287,7 +287,7 @@ void frmMain::LoadQF3Character()
 
 CharacterLocation frmMain::location() const
 {
-    return {static_cast<GameKind>(intType), strFile, intCharNum};
+    return {m_game.kind, strFile, intCharNum};
 }
 
 void frmMain::loadFromFile()
