@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Reads the JSON that quenfar-bench wrote (with repetitions) and prints, as Markdown tables, the
-// median of each action beside the median of its lower bound, their ratio and the target.
+// median of each action beside the median of its lower bound, their ratio and the target. A second
+// file, from a run of the start-up and memory benchmarks on an X server, adds their rows on X.
 #include <QCoreApplication>
 #include <QFile>
 #include <QHash>
@@ -109,17 +110,49 @@ public:
             << verdict(met) << " |\n";
     }
 
+    // The bare program's resident size, then the editor's with no window and with 1 and 20
+    // Quenfar 3 windows beside it; the target is on the 20 windows.
+    void memoryRows(const QString &prefix, const QString &where)
+    {
+        const std::optional<Median> bare = find(prefix + QStringLiteral("memory/bare"));
+        if (bare)
+            out << "| bare QMainWindow" << where << " | " << megabytes(bare->residentKb)
+                << " | | | |\n";
+        for (int windows : {0, 1, 20}) {
+            const QString program =
+                windows == 0
+                    ? QStringLiteral("editor, no window%1").arg(where)
+                    : QStringLiteral("editor, %1 QF3 %2%3")
+                          .arg(windows)
+                          .arg(windows == 1 ? QStringLiteral("window") : QStringLiteral("windows"))
+                          .arg(where);
+            const std::optional<Median> editor =
+                find(prefix + QStringLiteral("memory/editor-%1").arg(windows));
+            if (!editor || !bare) {
+                out << "| " << program << " | not measured | | | |\n";
+                continue;
+            }
+            const double over = editor->residentKb - bare->residentKb;
+            out << "| " << program << " | " << megabytes(editor->residentKb) << " | "
+                << megabytes(over) << " | "
+                << (windows == 20 ? QStringLiteral("≤ 20.0 MB | ") + verdict(over <= 20 * 1024)
+                                  : QStringLiteral("| "))
+                << " |\n";
+        }
+    }
+
 private:
     QHash<QString, Median> m_medians;
 };
 
-QHash<QString, Median> readMedians(const QJsonDocument &document)
+// The medians of one run, each under its benchmark's name after the prefix.
+void readMedians(const QJsonDocument &document, const QString &prefix,
+                 QHash<QString, Median> &medians)
 {
-    QHash<QString, Median> medians;
     const QJsonArray runs = document.object().value(u"benchmarks").toArray();
     for (const QJsonValue &value : runs) {
         const QJsonObject run = value.toObject();
-        const QString name = baseName(run.value(u"run_name").toString());
+        const QString name = prefix + baseName(run.value(u"run_name").toString());
         // The median of the repetitions where there are several, else the one run.
         const bool isMedian = run.value(u"aggregate_name").toString() == u"median";
         const bool aggregate = run.value(u"run_type").toString() == u"aggregate";
@@ -132,30 +165,42 @@ QHash<QString, Median> readMedians(const QJsonDocument &document)
             median.residentKb = run.value(u"rss_kB").toDouble();
         medians.insert(name, median);
     }
-    return medians;
 }
+
+// False, with the reason on standard error, when the file cannot be read as JSON.
+bool readRun(const char *path, const QString &prefix, QHash<QString, Median> &medians)
+{
+    QFile file(QString::fromLocal8Bit(path));
+    if (!file.open(QIODevice::ReadOnly)) {
+        QTextStream(stderr) << path << ": " << file.errorString() << '\n';
+        return false;
+    }
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
+    if (document.isNull()) {
+        QTextStream(stderr) << path << ": " << error.errorString() << '\n';
+        return false;
+    }
+    readMedians(document, prefix, medians);
+    return true;
+}
+
+// Where the runs on the X server are found among the medians.
+const QString OnX = QStringLiteral("x11:");
 
 } // namespace
 
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    if (argc != 2) {
-        QTextStream(stderr) << "usage: bench-report BENCHMARK.json\n";
+    if (argc != 2 && argc != 3) {
+        QTextStream(stderr) << "usage: bench-report BENCHMARK.json [BENCHMARK-ON-X.json]\n";
         return 2;
     }
-    QFile file(QString::fromLocal8Bit(argv[1]));
-    if (!file.open(QIODevice::ReadOnly)) {
-        QTextStream(stderr) << argv[1] << ": " << file.errorString() << '\n';
+    QHash<QString, Median> medians;
+    if (!readRun(argv[1], QString(), medians) || (argc == 3 && !readRun(argv[2], OnX, medians)))
         return 1;
-    }
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
-    if (document.isNull()) {
-        QTextStream(stderr) << argv[1] << ": " << error.errorString() << '\n';
-        return 1;
-    }
-    Report report(readMedians(document));
+    Report report(std::move(medians));
     const QString pairColumns =
         QStringLiteral("| Action | Median | Lower bound | Ratio | Target | |");
     const QString games[] = {QStringLiteral("QF1"), QStringLiteral("QF2"), QStringLiteral("QF3")};
@@ -209,9 +254,10 @@ int main(int argc, char *argv[])
                                   "the selectors sharing one model of the same names)"),
                    pairColumns);
     for (const QString &game : games) {
+        const bool quenfar3 = game == u"QF3";
         report.timedPair(
             QStringLiteral("window %1").arg(game), QStringLiteral("window/%1").arg(game),
-            QStringLiteral("window/%1/bare").arg(game), 1.5, game == u"QF3" ? 16e6 : 0);
+            QStringLiteral("window/%1/bare").arg(game), quenfar3 ? 1.2 : 1.5, quenfar3 ? 16e6 : 0);
     }
     for (const QString &game : games) {
         report.timedPair(QStringLiteral("window %1, bound with editable selectors").arg(game),
@@ -237,30 +283,23 @@ int main(int argc, char *argv[])
     report.heading(QStringLiteral("Start-up to the first shown main window (bound: a bare "
                                   "QMainWindow program)"),
                    pairColumns);
-    report.timedPair(QStringLiteral("start-up"), QStringLiteral("startup/editor"),
-                     QStringLiteral("startup/bare"), 1.2);
-    report.timedPair(QStringLiteral("start-up, bound with a menu and an icon"),
-                     QStringLiteral("startup/editor"), QStringLiteral("startup/bare-menu-icon"),
-                     1.2);
+    const QStringList runs = argc == 3 ? QStringList{QString(), OnX} : QStringList{QString()};
+    for (const QString &run : runs) {
+        const QString where = run.isEmpty() ? QString() : QStringLiteral(" on X");
+        const QString editor = run + QStringLiteral("startup/editor");
+        report.timedPair(QStringLiteral("start-up") + where, editor,
+                         run + QStringLiteral("startup/bare"), 1.2);
+        report.timedPair(QStringLiteral("start-up%1, bound with a menu").arg(where), editor,
+                         run + QStringLiteral("startup/bare-menu"), 1.2);
+        report.timedPair(QStringLiteral("start-up%1, bound with an icon").arg(where), editor,
+                         run + QStringLiteral("startup/bare-icon"), 1.2);
+        report.timedPair(QStringLiteral("start-up%1, bound with a menu and an icon").arg(where),
+                         editor, run + QStringLiteral("startup/bare-menu-and-icon"), 1.2);
+    }
 
     report.heading(QStringLiteral("Resident memory (VmRSS) beside the bare QMainWindow program"),
                    QStringLiteral("| Program | VmRSS | Over the bare program | Target | |"));
-    const std::optional<Median> bare = report.find(QStringLiteral("memory/bare"));
-    if (bare)
-        out << "| bare QMainWindow | " << megabytes(bare->residentKb) << " | | | |\n";
-    for (int windows : {1, 20}) {
-        const std::optional<Median> editor =
-            report.find(QStringLiteral("memory/editor-%1").arg(windows));
-        if (!editor || !bare) {
-            out << "| editor, " << windows << " QF3 windows | not measured | | | |\n";
-            continue;
-        }
-        const double over = editor->residentKb - bare->residentKb;
-        out << "| editor, " << windows << (windows == 1 ? " QF3 window | " : " QF3 windows | ")
-            << megabytes(editor->residentKb) << " | " << megabytes(over) << " | "
-            << (windows == 20 ? QStringLiteral("≤ 20.0 MB | ") + verdict(over <= 20 * 1024)
-                              : QStringLiteral("| "))
-            << " |\n";
-    }
+    for (const QString &run : runs)
+        report.memoryRows(run, run.isEmpty() ? QString() : QStringLiteral(" on X"));
     return 0;
 }

@@ -469,14 +469,16 @@ void registerAll(const QString &folder)
     add(QStringLiteral("startup/bare"), startupBenchmark, bareProgram, noArguments)
         ->UseManualTime()
         ->Iterations(10);
-    add(QStringLiteral("startup/bare-menu-icon"), startupBenchmark, bareProgram,
-        std::vector<std::string>{"--menu-and-icon"})
-        ->UseManualTime()
-        ->Iterations(10);
+    for (const char *extra : {"menu-and-icon", "menu", "icon"}) {
+        add(QStringLiteral("startup/bare-%1").arg(QLatin1String(extra)), startupBenchmark,
+            bareProgram, std::vector<std::string>{std::string("--") + extra})
+            ->UseManualTime()
+            ->Iterations(10);
+    }
 
     const std::string roster = bench::characterLocation(folder, GameKind::QF3).path.toStdString();
     add(QStringLiteral("memory/bare"), memoryBenchmark, bareProgram, noArguments)->Iterations(1);
-    for (int windows : {1, 20}) {
+    for (int windows : {0, 1, 20}) {
         add(QStringLiteral("memory/editor-%1").arg(windows), memoryBenchmark, editorProgram,
             std::vector<std::string>{"--open", roster, std::to_string(windows)})
             ->Iterations(1);

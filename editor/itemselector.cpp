@@ -173,8 +173,6 @@ int ItemSelector::codeTypedAs(const QString &typed) const
         if (!name.contains(typed, Qt::CaseInsensitive))
             continue;
         if (name.compare(typed, Qt::CaseInsensitive) == 0) {
-            if (row == currentIndex())
-                return row;
             named = row;
             ++namedCount;
         }

@@ -7,7 +7,7 @@
 // entry is the item code. Until the player focuses it from the keyboard or types in it, it is a
 // plain drop-down list; then it becomes a search field that offers every name containing the typed
 // text, and turns plain again when the focus leaves it. Only a pick from the list or the offer,
-// the arrow keys, or Enter on text that names an item or is part of exactly one name change the
+// the arrow keys, or Enter on text that names one item or is part of one name only change the
 // chosen item; any other typed text goes back to the chosen item's name.
 class ItemSelector : public QComboBox {
     Q_OBJECT
@@ -24,9 +24,9 @@ protected:
     void wheelEvent(QWheelEvent *event) override;
 
 private:
-    // The code that typed text stands for, in any letter case: the current one where the text
-    // names it, else the one item it names or, naming none, the one whose name contains it; -1
-    // when it names several other items (placeholder names repeat), or matches none or several.
+    // The code that typed text stands for, in any letter case: the one item it names or, naming
+    // none, the one whose name contains it; -1 when it names several items (the placeholder names
+    // repeat, and only a position tells them apart), or matches none or several.
     int codeTypedAs(const QString &typed) const;
     void becomeSearchable();
     void becomePlain();

@@ -2,11 +2,13 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the benchmarks in a Release tree of their own (build-bench/), runs them with repetitions
 # and prints the medians of each action beside its lower bound, with their ratios and targets.
+# The start-up and memory benchmarks run a second time on a real X server (Xvfb with the openbox
+# window manager), which this script starts and ends.
 # Not a test: timings depend on the machine and its load. Usage: scripts/bench.sh [REPETITIONS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/ensure-packages.sh
-ensure_packages "${BUILD_PACKAGES[@]}" libbenchmark-dev
+ensure_packages "${BUILD_PACKAGES[@]}" libbenchmark-dev xvfb openbox x11-utils qt6-qpa-plugins
 
 repetitions="${1:-7}"
 build=build-bench
@@ -14,17 +16,66 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUENFAR_BUILD_BENCH
     -DBUILD_TESTING=OFF >/dev/null
 cmake --build "$build" --parallel --target quenfar-bench bench-report
 
-export QT_QPA_PLATFORM=offscreen
-results="$build/bench/results.json"
 # Repetitions of all benchmarks interleave at random, so a change in the machine's load falls on
 # an action and its lower bound alike.
-"$build/bench/quenfar-bench" \
-    --benchmark_repetitions="$repetitions" \
-    --benchmark_report_aggregates_only=true \
-    --benchmark_enable_random_interleaving=true \
-    --benchmark_out="$results" \
-    --benchmark_out_format=json
+run_benchmarks() {
+    local results="$1"
+    shift
+    "$build/bench/quenfar-bench" \
+        --benchmark_repetitions="$repetitions" \
+        --benchmark_report_aggregates_only=true \
+        --benchmark_enable_random_interleaving=true \
+        --benchmark_out="$results" \
+        --benchmark_out_format=json \
+        "$@"
+}
+
+results="$build/bench/results.json"
+QT_QPA_PLATFORM=offscreen run_benchmarks "$results"
+
+# The X server picks a free display and writes its number once it takes connections; the window
+# manager is up once it has set its check window on the root window.
+scratch="$(mktemp -d)"
+xvfb_pid=""
+openbox_pid=""
+end_x_server() {
+    local pid
+    for pid in "$openbox_pid" "$xvfb_pid"; do
+        if [ -n "$pid" ]; then
+            kill "$pid" 2>/dev/null || true
+            wait "$pid" 2>/dev/null || true
+        fi
+    done
+    openbox_pid=""
+    xvfb_pid=""
+}
+trap 'end_x_server; rm -rf "$scratch"' EXIT
+
+wait_for() {
+    local what="$1"
+    shift
+    for _ in $(seq 100); do
+        if "$@"; then
+            return 0
+        fi
+        sleep 0.1
+    done
+    echo "$what did not come up" >&2
+    exit 1
+}
+
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$scratch/display" 2>"$scratch/xvfb.log" &
+xvfb_pid=$!
+wait_for "Xvfb" test -s "$scratch/display"
+export DISPLAY=":$(cat "$scratch/display")"
+openbox --sm-disable >"$scratch/openbox.log" 2>&1 &
+openbox_pid=$!
+wait_for "openbox" sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"'
+
+x_results="$build/bench/results-x11.json"
+QT_QPA_PLATFORM=xcb run_benchmarks "$x_results" --benchmark_filter='^(startup|memory)/'
+end_x_server
 
 echo
 echo "Medians of $repetitions repetitions on $(nproc) x $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //')"
-"$build/bench/bench-report" "$results"
+"$build/bench/bench-report" "$results" "$x_results"
