@@ -1,0 +1,682 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""The editor as a player meets it on a real desktop.
+
+Each test starts the built quenfar-editor on the X server, window manager and accessibility bus
+that desktop-session.sh provides, with an empty home folder of its own and fresh sample
+characters. Keys and the mouse wheel go through the X server (XTest, by xdotool); what the
+program shows is read back over the accessibility bus (AT-SPI) and what it stores from the files.
+
+Usage (inside desktop-session.sh): test_desktop.py EDITOR MAKESAMPLES [unittest arguments]
+Set QUENFAR_DESKTOP_SCREENSHOTS to a folder to keep a screenshot of the screen at each timeout.
+"""
+
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+from dataclasses import dataclass
+from pathlib import Path
+
+import pyatspi
+
+EDITOR = ""
+MAKESAMPLES = ""
+TIMEOUT = 8.0
+
+
+@dataclass(frozen=True)
+class Game:
+    kind: int
+    file: str
+    name: str  # the sample's name: Quenfar 3 opens record 1 of the roster
+    file_filter: str
+    code_at: tuple  # offset of slot 1's item code, and the stride between slots
+    uses_at: tuple  # offset of slot 1's uses and the stride, or None
+
+    def code_offset(self, slot):
+        return self.code_at[0] + self.code_at[1] * (slot - 1)
+
+    def uses_offset(self, slot):
+        return self.uses_at[0] + self.uses_at[1] * (slot - 1) if self.uses_at else None
+
+
+GAMES = {
+    1: Game(1, "Aldric.tpw", "Aldric", "Quenfar 1 (*.tpw)", (53, 2), None),
+    2: Game(2, "Brenna.tw", "Brenna", "Quenfar 2 (*.tw)", (43, 2), (59, 1)),
+    3: Game(3, "THIEVES.INF", "Corwin", "Quenfar 3 (Thieves.inf)", (49, 3), (50, 3)),
+}
+ROSTER_NAMES = ["Corwin", "Dervla", "Eamon", "Fiadh"]
+
+
+def screenshot(label):
+    """Keeps a picture of the whole screen where QUENFAR_DESKTOP_SCREENSHOTS asks for one."""
+    folder = os.environ.get("QUENFAR_DESKTOP_SCREENSHOTS")
+    if folder and shutil.which("import"):
+        Path(folder).mkdir(parents=True, exist_ok=True)
+        subprocess.run(["import", "-window", "root", f"{folder}/{label}.png"], check=False)
+
+
+def wait_for(probe, what, timeout=TIMEOUT):
+    """Polls probe until it returns something true and returns that; fails after timeout,
+    saying what was awaited (what may be a function, to say what was seen at the end)."""
+    deadline = time.monotonic() + timeout
+    while True:
+        try:
+            value = probe()
+        except Exception:  # an object that went away while it was read: read again
+            value = None
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            screenshot(f"timeout-{int(time.time() * 1000)}")
+            raise AssertionError(f"timed out waiting for {what() if callable(what) else what}")
+        time.sleep(0.02)
+
+
+def key(*keys):
+    subprocess.run(["xdotool", "key", "--delay", "20", *keys], check=True)
+
+
+def type_text(text):
+    subprocess.run(["xdotool", "type", "--delay", "15", text], check=True)
+
+
+def pointer_to(accessible, x_share=0.5):
+    """Moves the pointer over a control: across it by x_share of its width, halfway down."""
+    box = accessible.get_extents(pyatspi.DESKTOP_COORDS)
+    subprocess.run(["xdotool", "mousemove", str(box.x + int(box.width * x_share)),
+                    str(box.y + box.height // 2)], check=True)
+
+
+def click(accessible, x_share=0.5):
+    pointer_to(accessible, x_share)
+    subprocess.run(["xdotool", "click", "1"], check=True)
+
+
+def click_into(window, text_field):
+    """Clicks into a text field after its end, as a player does whose keys went nowhere: a
+    click on the window's title picture first, which a pop-up left up by a dialog may take."""
+    click(find(window, pyatspi.ROLE_IMAGE))
+    click(text_field, x_share=0.95)
+
+
+def wheel_down(accessible, clicks):
+    """Turns the mouse wheel towards the player over a control, one notch per click."""
+    pointer_to(accessible)
+    subprocess.run(["xdotool", "click", "--repeat", str(clicks), "--delay", "50", "5"],
+                   check=True)
+
+
+# Reading the accessibility tree.
+
+def has_state(accessible, state):
+    return accessible.getState().contains(state)
+
+
+def showing(accessible):
+    return has_state(accessible, pyatspi.STATE_SHOWING)
+
+
+def focused(accessible):
+    return has_state(accessible, pyatspi.STATE_FOCUSED)
+
+
+def children(accessible):
+    return [accessible.getChildAtIndex(i) for i in range(accessible.childCount)]
+
+
+def descendants(accessible):
+    """Every control under accessible, not looking into the selectors' lists of items."""
+    for child in children(accessible):
+        if child is None:
+            continue
+        yield child
+        if child.getRole() not in (pyatspi.ROLE_LIST, pyatspi.ROLE_TREE, pyatspi.ROLE_TABLE):
+            yield from descendants(child)
+
+
+def find(accessible, role, name=None):
+    for child in descendants(accessible):
+        if child.getRole() == role and (name is None or child.name == name):
+            return child
+    return None
+
+
+def text_of(accessible):
+    return accessible.get_text(0, -1)
+
+
+class Session:
+    """One run of the editor, with a home folder and a saves folder of its own."""
+
+    def __init__(self):
+        self.root = Path(tempfile.mkdtemp(prefix="quenfar-desktop-"))
+        self.home = self.root / "home"
+        self.runtime = self.root / "runtime"
+        self.saves = self.root / "saves"
+        self.home.mkdir()
+        self.runtime.mkdir(mode=0o700)
+        subprocess.run([MAKESAMPLES, str(self.saves)], check=True)
+        self.sample_files = sorted(p.name for p in self.saves.iterdir())
+        environment = dict(os.environ)
+        environment.update(
+            HOME=str(self.home),
+            XDG_CONFIG_HOME=str(self.home / ".config"),
+            XDG_CACHE_HOME=str(self.home / ".cache"),
+            XDG_DATA_HOME=str(self.home / ".local/share"),
+            XDG_STATE_HOME=str(self.home / ".local/state"),
+            XDG_RUNTIME_DIR=str(self.runtime),
+            QT_QPA_PLATFORM="xcb",
+            QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
+        )
+        self.process = subprocess.Popen([EDITOR], cwd=self.saves, env=environment)
+        self.app = wait_for(self._application, "the editor on the accessibility bus")
+        self.main = wait_for(self._main_window, "the main window, active")
+
+    def _application(self):
+        desktop = pyatspi.Registry.getDesktop(0)
+        for application in children(desktop):
+            if application is not None and application.get_process_id() == self.process.pid:
+                return application
+        return None
+
+    def _main_window(self):
+        for window in children(self.app):
+            if window.getRole() == pyatspi.ROLE_FRAME and \
+                    has_state(window, pyatspi.STATE_ACTIVE):
+                return window
+        return None
+
+    def end(self):
+        if self.process.poll() is None:
+            self.process.terminate()
+            try:
+                self.process.wait(timeout=TIMEOUT)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+        shutil.rmtree(self.root, ignore_errors=True)
+
+    # Files.
+
+    def path(self, name):
+        return str(self.saves / name)
+
+    def read(self, name):
+        return (self.saves / name).read_bytes()
+
+    def written_under_home(self):
+        """Every file or folder the program made in its home and runtime folders, ~/.cache aside."""
+        made = [p for p in self.home.rglob("*") if self.home / ".cache" not in (p, *p.parents)]
+        return sorted(str(p) for p in made + list(self.runtime.rglob("*")))
+
+    # Windows.
+
+    def top_level(self, title):
+        """The shown window or dialog of this program with that title, or None."""
+        for window in children(self.app):
+            if window is not None and window.name == title and showing(window):
+                return window
+        return None
+
+    def wait_top_level(self, title):
+        return wait_for(lambda: self.top_level(title), f"the window “{title}”")
+
+    def wait_gone(self, title):
+        wait_for(lambda: self.top_level(title) is None, f"“{title}” to close")
+
+    def editors(self):
+        """The editor windows inside the main window, by caption."""
+        area = find(self.main, pyatspi.ROLE_LAYERED_PANE)
+        return {w.name: w for w in children(area) if w is not None and showing(w)}
+
+    def editor(self, caption):
+        return wait_for(lambda: self.editors().get(caption), f"the editor window “{caption}”")
+
+    def caption(self, game, record=1):
+        path = self.path(game.file)
+        return f"{path} (Character # {record})" if game.kind == 3 else path
+
+    # Commands.
+
+    def menu(self, access_key):
+        """Alt+C, then the access key of an item, once the menu is up."""
+        key("alt+c")
+        character = find(self.main, pyatspi.ROLE_MENU_ITEM, "Character")
+        wait_for(lambda: showing(find(character, pyatspi.ROLE_POPUP_MENU)),
+                 "the Character menu to open")
+        key(access_key)
+
+    def open_dialog(self, kind):
+        """Opens the file dialog of a game's open command; gives the dialog and its name box."""
+        self.menu(str(kind))
+        dialog = self.wait_top_level("Open a Character")
+        name_box = wait_for(lambda: find(dialog, pyatspi.ROLE_TEXT, "File name:"),
+                            "the file-name box")
+        wait_for(lambda: focused(name_box), "the focus in the file-name box")
+        return dialog, name_box
+
+    def choose(self, name_box, name, replace=False):
+        """Types a file's name into the dialog's name box, over what it holds if asked, and
+        Enter."""
+        if replace:
+            key("ctrl+a")
+        type_text(name)
+        wait_for(lambda: text_of(name_box) == name, f"“{name}” in the file-name box")
+        key("Return")
+
+    def pick(self, keys):
+        """In the roster picker, which opens on OK: Tab past Cancel into the list, keys, Enter."""
+        picker = self.wait_top_level("Select a Character")
+        ok, cancel = (find(picker, pyatspi.ROLE_PUSH_BUTTON, n) for n in ("OK", "Cancel"))
+        names = find(picker, pyatspi.ROLE_LIST, "Characters")
+        wait_for(lambda: focused(ok), "the focus on OK")
+        for control, what in ((cancel, "Cancel"), (names, "the list of names")):
+            key("Tab")
+            wait_for(lambda: focused(control), f"the focus on {what}")
+        if keys:
+            key(*keys)
+        key("Return")
+
+    def open(self, game, only_keys=True):
+        """Opens a game's sample with the keyboard and gives its window once Name has the focus.
+        The file's name is typed as a player would, in the folder the dialog opens in, and a
+        roster's first record is picked with Down.
+
+        Tests of other things than the keyboard after an open ask for more than keys: the name
+        box is cleared first, the picker picks with End and Home, and a click into Name stands
+        in for waiting for its focus (the keys the test types then show where the focus is).
+        Each such test then fails only for the fault it is about."""
+        _, name_box = self.open_dialog(game.kind)
+        self.choose(name_box, game.file, replace=not only_keys)
+        if game.kind == 3:
+            self.pick(["Down"] if only_keys else ["End", "Home"])
+        window = self.editor(self.caption(game))
+        if only_keys:
+            self.wait_name_focused(window)
+        else:
+            click_into(window, field(window, "Name"))
+        return window
+
+    def open_by_click(self, game):
+        return self.open(game, only_keys=False)
+
+    def wait_name_focused(self, window):
+        name = field(window, "Name")
+        wait_for(lambda: focused(name) and has_state(self.main, pyatspi.STATE_ACTIVE),
+                 "the keyboard focus in Name")
+        return name
+
+    def wait_question(self, kind):
+        """The question before a file whose name does not fit the game is opened as one."""
+        question = self.wait_top_level("Quenfar Editor")
+        texts = [c.name for c in descendants(question) if c.getRole() == pyatspi.ROLE_LABEL]
+        wanted = f"does not look like a Quenfar {kind} character file"
+        assert any(wanted in text for text in texts), f"the question says “{wanted}”: {texts}"
+        buttons = sorted(c.name for c in descendants(question)
+                         if c.getRole() == pyatspi.ROLE_PUSH_BUTTON)
+        assert buttons == ["No", "Yes"], f"the question's buttons are Yes and No: {buttons}"
+        return question
+
+    def settle(self):
+        """Returns once the program has handled every key sent before: it opens and closes the
+        menu, whose keys come after them."""
+        character = find(self.main, pyatspi.ROLE_MENU_ITEM, "Character")
+        popup = find(character, pyatspi.ROLE_POPUP_MENU)
+        key("alt+c")
+        wait_for(lambda: showing(popup), "the Character menu to open")
+        key("Escape")
+        wait_for(lambda: not showing(popup), "the Character menu to close")
+
+    def dismiss(self):
+        """After a failed step: Escape closes whatever menu or dialog it left up."""
+        character = find(self.main, pyatspi.ROLE_MENU_ITEM, "Character")
+        popup = find(character, pyatspi.ROLE_POPUP_MENU)
+
+        def left_up():
+            others = [w for w in children(self.app) if w != self.main and showing(w)]
+            return others + ([popup] if showing(popup) else [])
+
+        for _ in range(4):
+            if not left_up():
+                return
+            up = left_up()
+            key("Escape")
+            try:
+                wait_for(lambda: left_up() != up, "Escape to close something", timeout=2)
+            except AssertionError:
+                pass
+
+    def wait_exit(self):
+        try:
+            return self.process.wait(timeout=TIMEOUT)
+        except subprocess.TimeoutExpired:
+            raise AssertionError("the editor did not end") from None
+
+
+def field(window, label):
+    return find(window, pyatspi.ROLE_TEXT, label)
+
+
+def selectors(window):
+    """The window's item selectors in slot order (they stand in the tree in that order)."""
+    return [c for c in descendants(window) if c.getRole() == pyatspi.ROLE_COMBO_BOX]
+
+
+def selector_text(selector):
+    edit = find(selector, pyatspi.ROLE_TEXT)
+    return text_of(edit) if edit is not None else selector.name
+
+
+class DesktopTest(unittest.TestCase):
+    """Each test, and each row of a table, runs an editor of its own."""
+
+    session = None
+
+    def start(self):
+        if self.session is not None:
+            self.session.end()
+        self.session = Session()
+        self.addCleanup(self.session.end)
+        return self.session
+
+    def wait_text(self, accessible, expected, what):
+        wait_for(lambda: text_of(accessible) == expected,
+                 lambda: f"{what} to read “{expected}” (it reads “{text_of(accessible)}”)")
+
+    def wait_bytes(self, name, offset, expected, what):
+        def held():
+            return self.session.read(name)[offset:offset + len(expected)]
+        wait_for(lambda: held() == expected,
+                 lambda: f"{what}: {expected!r} at byte {offset} of {name} (it holds {held()!r})")
+
+    def assert_nothing_opened(self, editors_before):
+        """Once the program has handled every key sent so far, no window has come or gone."""
+        self.session.settle()
+        self.assertEqual(sorted(self.session.editors()), sorted(editors_before))
+        self.assertIsNone(self.session.top_level("Select a Character"))
+
+
+class KeyboardOpen(DesktopTest):
+    """Each game opens from the keyboard alone: Alt+C and the game's digit, the file's name typed
+    into the dialog, Enter, and for a roster Tab into the picker's list, Down and Enter. The keys
+    typed right after land in Name, and Alt+C S saves them."""
+
+    def test_open_type_and_save(self):
+        for game in GAMES.values():
+            with self.subTest(game=game.kind):
+                session = self.start()
+                window = session.open(game)
+                type_text("Zed")
+                self.wait_text(field(window, "Name"), game.name + "Zed", "Name")
+                session.menu("s")
+                self.wait_bytes(game.file, 0, (game.name + "Zed\0").encode(), "the saved name")
+
+
+class SecondOpen(DesktopTest):
+    """The dialog of the next open command starts empty, with its own game's filter: Enter
+    there opens nothing, whatever the first command opened and whatever was typed since."""
+
+    def test_name_box_is_empty(self):
+        for first, second in ((1, 2), (2, 3), (3, 2)):
+            with self.subTest(first=first, second=second):
+                session = self.start()
+                window = session.open_by_click(GAMES[first])
+                type_text("Zed")
+                self.wait_text(field(window, "Name"), GAMES[first].name + "Zed", "Name")
+                before = {name: session.read(name) for name in session.sample_files}
+
+                dialog, name_box = session.open_dialog(second)
+                self.assertEqual(text_of(name_box), "")
+                file_type = find(dialog, pyatspi.ROLE_COMBO_BOX, GAMES[second].file_filter)
+                self.assertIsNotNone(file_type, "the file type shown is the second game's")
+                key("Return")
+                # Still up if the Enter opened nothing: the next key lands in its name box.
+                type_text("q")
+                self.wait_text(name_box, "q", "the name box of the dialog, still open")
+                key("Escape")
+                session.wait_gone("Open a Character")
+                self.assert_nothing_opened([session.caption(GAMES[first])])
+                self.assertEqual({name: session.read(name) for name in session.sample_files},
+                                 before)
+
+
+class MenuAccessKeys(DesktopTest):
+    """With three windows open, Alt+C and each command's access key runs that command."""
+
+    def test_with_three_windows(self):
+        session = self.start()
+        for game in GAMES.values():
+            session.open_by_click(game)
+        captions = [session.caption(game) for game in GAMES.values()]
+        self.assertEqual(sorted(session.editors()), sorted(captions))
+
+        for kind in (1, 2, 3):
+            with self.subTest(access_key=str(kind)):
+                try:
+                    session.menu(str(kind))
+                    dialog = session.wait_top_level("Open a Character")
+                    self.assertIsNotNone(
+                        find(dialog, pyatspi.ROLE_COMBO_BOX, GAMES[kind].file_filter))
+                    key("Escape")
+                    session.wait_gone("Open a Character")
+                finally:
+                    session.dismiss()
+        with self.subTest(access_key="a"):
+            try:
+                session.menu("a")
+                session.wait_top_level("About")
+                key("Return")
+                session.wait_gone("About")
+            finally:
+                session.dismiss()
+        with self.subTest(access_key="s"):
+            window = session.editors()[captions[2]]
+            click_into(window, field(window, "Name"))
+            type_text("Zed")
+            self.wait_text(field(window, "Name"), "CorwinZed", "Name")
+            session.menu("s")
+            self.wait_bytes("THIEVES.INF", 0, b"CorwinZed\0", "the saved name")
+        with self.subTest(access_key="c"):
+            session.menu("c")
+            wait_for(lambda: sorted(session.editors()) == sorted(captions[:2]),
+                     "the active window to close")
+        with self.subTest(access_key="e"):
+            untouched = {name: session.read(name) for name in ("Aldric.tpw", "Brenna.tw")}
+            window = next(iter(session.editors().values()))
+            name = field(window, "Name")
+            click_into(window, name)
+            type_text("Q")
+            wait_for(lambda: text_of(name).endswith("Q"), "an edit left unsaved")
+            session.menu("e")
+            self.assertEqual(session.wait_exit(), 0)
+            self.assertEqual({name: session.read(name) for name in untouched}, untouched)
+
+
+class SelectorKeys(DesktopTest):
+    """An item selector changes only on a choice: Escape while typing, or leaving the field with
+    typed text (even another item's name in other letters), brings back the item's name and
+    keeps its code; the wheel over a selector the player is not in leaves it alone."""
+
+    def test_escape_leave_and_wheel(self):
+        for game in GAMES.values():
+            with self.subTest(game=game.kind):
+                session = self.start()
+                window = session.open_by_click(game)
+                slots = selectors(window)
+                before = session.read(game.file)
+                shown = [selector_text(selector) for selector in slots[:4]]
+                # Past Name, Experience, Gold and the two hit points into Item #1: the text
+                # typed there shows that the focus is in it.
+                key(*["Tab"] * 5)
+                type_text("x")
+                self.wait_text_of_selector(slots[0], "x")
+                key("Escape")
+                self.wait_text_of_selector(slots[0], shown[0])
+
+                # Item #4's name in capitals names an item but was never confirmed.
+                key("Tab")
+                typed = shown[3].upper()
+                type_text(typed)
+                self.wait_text_of_selector(slots[1], typed)
+                key("Tab")  # into Item #3
+                self.wait_text_of_selector(slots[1], shown[1])
+
+                wheel_down(slots[3], 2)
+                # The same wheel over the selector the player is in does turn it, and after it
+                # the first turns have been handled.
+                wheel_down(slots[2], 1)
+                wait_for(lambda: selector_text(slots[2]) != shown[2],
+                         "the wheel to change the item of the selector that has the focus")
+                self.assertEqual(selector_text(slots[3]), shown[3])
+
+                session.menu("s")
+                code = game.code_offset(3)
+                wait_for(lambda: session.read(game.file)[code] != before[code],
+                         "the save of the item the wheel chose")
+                after = session.read(game.file)
+                for slot in (1, 2, 4):
+                    offsets = [game.code_offset(slot), game.uses_offset(slot)]
+                    for offset in filter(None, offsets):
+                        self.assertEqual(after[offset], before[offset],
+                                         f"slot {slot}, byte {offset}")
+
+    def wait_text_of_selector(self, selector, expected):
+        wait_for(lambda: selector_text(selector) == expected,
+                 lambda: f"the selector to show “{expected}” "
+                         f"(it shows “{selector_text(selector)}”)")
+
+
+class PickerKeys(DesktopTest):
+    """In the roster picker's list, the first Down selects the first name and the first Up the
+    last; Enter opens the selected record, and with nothing selected nothing."""
+
+    def test_keys_in_the_list(self):
+        game = GAMES[3]
+        for keys, record in ((["Down"], 1), (["Up"], 4), (["Down", "Down"], 2),
+                             (["Up", "Up"], 3), ([], None)):
+            with self.subTest(keys=keys):
+                session = self.start()
+                _, name_box = session.open_dialog(3)
+                session.choose(name_box, game.file)
+                session.pick(keys)
+                session.wait_gone("Select a Character")
+                if record is None:
+                    self.assert_nothing_opened([])
+                    continue
+                window = session.editor(session.caption(game, record))
+                self.assertEqual(text_of(field(window, "Name")), ROSTER_NAMES[record - 1])
+
+
+class WrongGameQuestion(DesktopTest):
+    """A file whose name does not fit the game's filter opens only after a Yes; No, the default,
+    opens nothing. A fitting name in other letters asks nothing."""
+
+    def test_no_opens_nothing(self):
+        for kind, file in ((1, "Brenna.tw"), (2, "THIEVES.INF"), (3, "Aldric.tpw")):
+            with self.subTest(kind=kind, file=file):
+                session = self.start()
+                before = {name: session.read(name) for name in session.sample_files}
+                _, name_box = session.open_dialog(kind)
+                session.choose(name_box, file)
+                question = session.wait_question(kind)
+                key("Return")
+                session.wait_gone(question.name)
+                self.assert_nothing_opened([])
+                self.assertEqual({name: session.read(name) for name in session.sample_files},
+                                 before)
+
+    def test_yes_opens_and_takes_the_keyboard(self):
+        session = self.start()
+        renamed = "Brenna.sav"
+        (session.saves / "Brenna.tw").rename(session.saves / renamed)
+        _, name_box = session.open_dialog(2)
+        session.choose(name_box, renamed)
+        session.wait_question(2)
+        key("alt+y")
+        window = session.editor(session.path(renamed))
+        session.wait_name_focused(window)
+        type_text("Zed")
+        self.wait_text(field(window, "Name"), "BrennaZed", "Name")
+
+    def test_fitting_name_in_other_letters_asks_nothing(self):
+        for kind, renamed in ((1, "ALDRIC.TPW"), (2, "brenna.TW"), (3, "thieves.inf")):
+            with self.subTest(kind=kind, file=renamed):
+                session = self.start()
+                game = GAMES[kind]
+                (session.saves / game.file).rename(session.saves / renamed)
+                _, name_box = session.open_dialog(kind)
+                session.choose(name_box, renamed)
+                if kind == 3:
+                    session.pick(["End", "Home"])
+                session.editor(session.path(renamed) + (" (Character # 1)" if kind == 3 else ""))
+
+
+class KeyboardAfterDialogs(DesktopTest):
+    """After the About box, a cancelled close question, and a cancelled open, the keys typed go
+    on into the window's Name."""
+
+    def test_keys_land_in_name(self):
+        session = self.start()
+        window = session.open(GAMES[1])
+        name = field(window, "Name")
+        type_text("A")
+        self.wait_text(name, "AldricA", "Name")
+
+        session.menu("a")
+        session.wait_top_level("About")
+        key("Return")
+        session.wait_gone("About")
+        type_text("b")
+        self.wait_text(name, "AldricAb", "Name after the About box")
+
+        session.menu("c")
+        session.wait_top_level("Quenfar Editor")
+        key("Escape")
+        session.wait_gone("Quenfar Editor")
+        type_text("c")
+        self.wait_text(name, "AldricAbc", "Name after the close question")
+
+        session.open_dialog(3)
+        key("Escape")
+        session.wait_gone("Open a Character")
+        type_text("d")
+        self.wait_text(name, "AldricAbcd", "Name after a cancelled open")
+
+        session.menu("s")
+        self.wait_bytes("Aldric.tpw", 0, b"AldricAbcd\0", "the saved name")
+
+
+class NothingStored(DesktopTest):
+    """Opens, saves, closes, the About box and Exit write nothing but the character files: the
+    empty home folder stays empty (library caches under ~/.cache aside)."""
+
+    def test_session_writes_nothing_under_home(self):
+        session = self.start()
+        for game in GAMES.values():
+            window = session.open_by_click(game)
+            type_text("Zed")
+            self.wait_text(field(window, "Name"), game.name + "Zed", "Name")
+            session.menu("s")
+            self.wait_bytes(game.file, 0, (game.name + "Zed\0").encode(), "the saved name")
+        session.menu("c")
+        wait_for(lambda: len(session.editors()) == 2, "the active window to close")
+        session.menu("a")
+        session.wait_top_level("About")
+        key("Escape")
+        session.wait_gone("About")
+        session.open_dialog(3)
+        key("Escape")
+        session.wait_gone("Open a Character")
+        session.menu("e")
+        self.assertEqual(session.wait_exit(), 0)
+        self.assertEqual(session.written_under_home(), [])
+        self.assertEqual(sorted(p.name for p in session.saves.iterdir()), session.sample_files)
+
+
+if __name__ == "__main__":
+    EDITOR, MAKESAMPLES = sys.argv[1], sys.argv[2]
+    unittest.main(argv=[sys.argv[0], *sys.argv[3:]], verbosity=2)
