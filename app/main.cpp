@@ -2,6 +2,7 @@
 #include "app/frmmdimain.h"
 #include "app/storednothing.h"
 #include "charfile/terminationguard.h"
+#include "editor/applicationtitle.h"
 
 #include <QApplication>
 
@@ -11,7 +12,7 @@ int main(int argc, char *argv[])
     quenfar::deferTerminationDuringSaves();
     QApplication app(argc, argv);
     storeNoQtSettings();
-    QApplication::setApplicationName(QStringLiteral("Quenfar Character Editor"));
+    QApplication::setApplicationName(applicationName());
     QApplication::setApplicationVersion(QStringLiteral(QUENFAR_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.quenfar.CharacterEditor"));
     frmMDIMain window;

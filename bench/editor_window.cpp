@@ -6,6 +6,7 @@
 #include "bench/firstshow.h"
 
 #include "app/frmmdimain.h"
+#include "editor/applicationtitle.h"
 
 #include <QApplication>
 #include <QListWidget>
@@ -34,7 +35,7 @@ void openRecords(frmMDIMain &window, const QString &roster, int count)
 {
     for (int record = 1; record <= count; ++record) {
         QTimer::singleShot(0, [record] { answerPicker(record); });
-        window.openCharacterFile(3, roster);
+        window.openCharacterFile(quenfar::GameKind::QF3, roster);
     }
     if (window.intOpenFiles != count) {
         std::fprintf(stderr, "Only %d of %d editor windows opened.\n", window.intOpenFiles, count);
@@ -51,7 +52,7 @@ void openRecords(frmMDIMain &window, const QString &roster, int count)
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Quenfar Character Editor"));
+    QApplication::setApplicationName(applicationName());
     QApplication::setApplicationVersion(QStringLiteral(QUENFAR_VERSION));
     const QStringList arguments = QApplication::arguments();
     const qsizetype open = arguments.indexOf(QStringLiteral("--open"));

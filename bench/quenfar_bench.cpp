@@ -61,8 +61,8 @@ constexpr QIODevice::OpenMode FileFlags = QIODevice::ExistingOnly | QIODevice::U
 
 qint64 characterStart(const CharacterLocation &location)
 {
-    const GameLayout &layout = layoutOf(location.kind);
-    return layout.recordSize == 0 ? 0 : qint64(location.recordNumber - 1) * layout.recordSize;
+    const GameInfo &game = gameInfo(location.kind);
+    return game.isRoster() ? qint64(location.recordNumber - 1) * game.recordSize : 0;
 }
 
 void loadBenchmark(benchmark::State &state, CharacterLocation location)
@@ -206,7 +206,7 @@ OpenRequest openRequest(const CharacterLocation &location)
 
 int filledSelectors(GameKind kind)
 {
-    return kind == GameKind::QF3 ? CharacterSheet::SlotCount : 8;
+    return gameInfo(kind).itemSlots;
 }
 
 // How the bare selectors are made.
