@@ -85,7 +85,14 @@ depends_names=$(echo "$depends" | tr ',' '\n' |
     sed -e 's/(.*)//' -e 's/|.*//' -e 's/[[:space:]]//g')
 build_binary=$build_dir/app/quenfar-editor
 for library in $(readelf -d "$build_binary" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'); do
-    library_path=$(ldd "$build_binary" | awk -v lib="$library" '$1 == lib { print $3 }')
+    # ldd names most libraries "name => path", but the dynamic loader by its path alone.
+    library_path=$(ldd "$build_binary" | awk -v lib="$library" '
+        $1 == lib && $2 == "=>" { print $3; exit }
+        $1 ~ ("/" lib "$") { print $1; exit }')
+    if [ -z "$library_path" ]; then
+        fail "ldd does not say where $library is"
+        continue
+    fi
     owner=""
     for candidate in "$library_path" "${library_path#/usr}" "/usr$library_path" \
         "$(readlink -f "$library_path")"; do

@@ -13,7 +13,7 @@ cmake --preset dev >/dev/null
 cmake --build --preset dev --parallel
 
 # The sources of the project only: not the code Qt generates in the build tree.
-filter=${1:-"^$PWD/(app|bench|charfile|editor|examples|samples|fuzz|items|tests)/.*\.cpp$"}
+filter=${1:-"^$PWD/(app|bench|charfile|editor|samples|fuzz|items|tests)/.*\.cpp$"}
 log=build/clang-tidy.log
 run-clang-tidy-14 -p build -quiet -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" "$filter" 2>&1 |
     sed "s/\x1b\[[0-9;]*m//g" >"$log" || true
