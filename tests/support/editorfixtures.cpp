@@ -78,7 +78,7 @@ void MainWindowSession::stop()
 
 QString MainWindowSession::write(const QString &fileName, const QByteArray &bytes) const
 {
-    const QString path = pathOf(fileName);
+    QString path = pathOf(fileName);
     if (!writeWhole(path, bytes))
         qWarning("could not write %s", qPrintable(path));
     return path;
