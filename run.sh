@@ -14,7 +14,7 @@ cmake --build build --parallel
 # sample is copied only when scratch/ has no file of its name, so what was edited there stays.
 scratch="$PWD/scratch"
 mkdir -p "$scratch"
-for sample in build/examples/samples/*; do
+for sample in build/samples/samples/*; do
     name=$(basename "$sample")
     if [ ! -e "$scratch/$name" ]; then
         cp "$sample" "$scratch/$name"

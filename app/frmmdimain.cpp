@@ -1,16 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "frmmdimain.h"
+#include "app/frmmdimain.h"
 
-#include "frmabout.h"
-#include "frmmain.h"
-#include "frmqf3char.h"
-#include "storednothing.h"
+#include "app/storednothing.h"
+#include "charfile/gameinfo.h"
+#include "editor/applicationtitle.h"
+#include "editor/frmabout.h"
+#include "editor/frmmain.h"
+#include "editor/frmqf3char.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -19,6 +20,9 @@
 #include <QSessionManager>
 
 #include <algorithm>
+#include <optional>
+
+using namespace quenfar;
 
 namespace {
 
@@ -34,24 +38,12 @@ public:
 // About how many characters of a path a window entry of the Character menu shows.
 constexpr int WindowEntryChars = 60;
 
-QString filterOf(qint16 intType)
-{
-    switch (intType) {
-    case 1:
-        return QStringLiteral("Quenfar 1 (*.tpw)");
-    case 2:
-        return QStringLiteral("Quenfar 2 (*.tw)");
-    default:
-        return QStringLiteral("Quenfar 3 (Thieves.inf)");
-    }
-}
-
 } // namespace
 
 frmMDIMain::frmMDIMain(QWidget *parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("frmMDIMain"));
-    setWindowTitle(QStringLiteral("Quenfar Character Editor"));
+    setWindowTitle(applicationTitle());
     setWindowIcon(QIcon(QStringLiteral(":/images/icon-32.png")));
     setAcceptDrops(true);
 
@@ -69,7 +61,7 @@ frmMDIMain::frmMDIMain(QWidget *parent) : QMainWindow(parent)
 
 void frmMDIMain::createMenu()
 {
-    mnuCharacter = menuBar()->addMenu(QStringLiteral("&Character"));
+    mnuCharacter = menuBar()->addMenu(tr("&Character"));
     mnuCharacter->setObjectName(QStringLiteral("mnuCharacter"));
     auto addItem = [this](const char *name, const QString &caption, auto command) {
         QAction *action = mnuCharacter->addAction(caption);
@@ -81,22 +73,22 @@ void frmMDIMain::createMenu()
         mnuCharacter->addSeparator()->setObjectName(QString::fromLatin1(name));
     };
 
-    addItem("mnuOpen1", QStringLiteral("Edit a Quenfar &1 Character"), [this] { OpenChar(1); });
-    addItem("mnuOpen2", QStringLiteral("Edit a Quenfar &2 Character"), [this] { OpenChar(2); });
-    addItem("mnuOpen3", QStringLiteral("Edit a Quenfar &3 Character"), [this] { OpenChar(3); });
+    addItem("mnuOpen1", tr("Edit a Quenfar &1 Character"), [this] { OpenChar(1); });
+    addItem("mnuOpen2", tr("Edit a Quenfar &2 Character"), [this] { OpenChar(2); });
+    addItem("mnuOpen3", tr("Edit a Quenfar &3 Character"), [this] { OpenChar(3); });
     addLine("mnuLine1");
-    mnuSave = addItem("mnuSave", QStringLiteral("&Save the Character"), [this] {
+    mnuSave = addItem("mnuSave", tr("&Save the Character"), [this] {
         if (frmMain *editor = activeEditor())
             editor->SaveCharacter();
     });
-    mnuClose = addItem("mnuClose", QStringLiteral("&Close the Character File"), [this] {
+    mnuClose = addItem("mnuClose", tr("&Close the Character File"), [this] {
         if (QMdiSubWindow *active = m_mdiArea->currentSubWindow())
             active->close();
     });
     addLine("mnuLine2");
-    addItem("mnuAbout", QStringLiteral("&About"), &frmMDIMain::showAbout);
+    addItem("mnuAbout", tr("&About"), &frmMDIMain::showAbout);
     addLine("mnuLine3");
-    addItem("mnuExit", QStringLiteral("&Exit"), [] { QCoreApplication::exit(0); });
+    addItem("mnuExit", tr("&Exit"), [] { QCoreApplication::exit(0); });
     mnuSave->setEnabled(false);
     mnuClose->setEnabled(false);
 
@@ -145,48 +137,48 @@ frmMain *frmMDIMain::activeEditor() const
     return active ? qobject_cast<frmMain *>(active->widget()) : nullptr;
 }
 
-std::unique_ptr<QFileDialog> frmMDIMain::makeFileDialog(qint16 intType)
+std::unique_ptr<QFileDialog> frmMDIMain::makeFileDialog(GameKind kind)
 {
     // Made afresh for each open command and gone after it: a kept dialog kept the last name in its
     // name box, ready for the next Enter, and its completion pop-up and focus outlived the command.
-    auto dialog = std::make_unique<QFileDialog>(this, QStringLiteral("Open a Character"),
-                                                QDir::currentPath());
+    auto dialog = std::make_unique<QFileDialog>(this, tr("Open a Character"), QDir::currentPath());
     dialog->setObjectName(QStringLiteral("filedlg"));
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     dialog->setOption(QFileDialog::DontUseNativeDialog);
-    dialog->setNameFilter(filterOf(intType));
+    dialog->setNameFilter(nameFilterOf(gameInfo(kind)));
     return dialog;
 }
 
 void frmMDIMain::OpenChar(qint16 intType)
 {
+    const auto kind = static_cast<GameKind>(intType);
     m_request.gstrFile.clear();
     QString chosen;
     {
         const FileDialogStateKeeper keepStoredState;
-        const std::unique_ptr<QFileDialog> filedlg = makeFileDialog(intType);
+        const std::unique_ptr<QFileDialog> filedlg = makeFileDialog(kind);
         if (filedlg->exec() == QDialog::Accepted)
             chosen = filedlg->selectedFiles().value(0);
     }
     m_request.gintType = intType;
-    if (chosen.isEmpty() || !confirmGame(intType, chosen))
+    if (chosen.isEmpty() || !confirmGame(kind, chosen))
         return;
     m_request.gstrFile = chosen;
-    openCharacterFile(intType, chosen);
+    openCharacterFile(kind, chosen);
 }
 
-bool frmMDIMain::confirmGame(qint16 intType, const QString &path)
+bool frmMDIMain::confirmGame(GameKind kind, const QString &path)
 {
     // The dialog lists only the game's files, but a name typed into it can be any file.
-    if (gameOfFile(path) == intType)
+    if (gameOfFile(path) == kind)
         return true;
     const QMessageBox::StandardButton answer = QMessageBox::question(
-        this, QStringLiteral("Quenfar Editor"),
-        QStringLiteral("The file \u201C%1\u201D does not look like a Quenfar %2 character file.  "
-                       "Do you want to open it as one anyway?")
+        this, messageBoxTitle(),
+        tr("The file \u201C%1\u201D does not look like a Quenfar %2 character file.  "
+           "Do you want to open it as one anyway?")
             .arg(QDir::toNativeSeparators(path))
-            .arg(intType),
+            .arg(gameNumber(kind)),
         QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
     return answer == QMessageBox::Yes;
 }
@@ -205,18 +197,17 @@ bool frmMDIMain::eventFilter(QObject *watched, QEvent *event)
     return QMainWindow::eventFilter(watched, event);
 }
 
-void frmMDIMain::openCharacterFile(qint16 intType, const QString &path)
+void frmMDIMain::openCharacterFile(GameKind kind, const QString &path)
 {
     m_request.gstrFile = path;
-    m_request.gintType = intType;
+    m_request.gintType = qint16(gameNumber(kind));
     m_request.gintCharNum = 0;
-    if (intType == 3) {
+    if (gameInfo(kind).isRoster()) {
         frmQF3Char picker(m_request, this);
         if (!picker.listingError().isEmpty()) {
-            QMessageBox::warning(
-                this, QStringLiteral("Quenfar Editor"),
-                QStringLiteral("The roster \u201C%1\u201D could not be listed.\n\n%2")
-                    .arg(QDir::toNativeSeparators(path), picker.listingError()));
+            QMessageBox::warning(this, messageBoxTitle(),
+                                 tr("The roster \u201C%1\u201D could not be listed.\n\n%2")
+                                     .arg(QDir::toNativeSeparators(path), picker.listingError()));
             return;
         }
         picker.exec();
@@ -300,24 +291,11 @@ void frmMDIMain::commitData(QSessionManager &manager)
 #endif
 }
 
-qint16 frmMDIMain::gameOfFile(const QString &path)
-{
-    const QFileInfo file(path);
-    if (file.fileName().compare(QStringLiteral("thieves.inf"), Qt::CaseInsensitive) == 0)
-        return 3;
-    const QString suffix = file.suffix();
-    if (suffix.compare(QStringLiteral("tpw"), Qt::CaseInsensitive) == 0)
-        return 1;
-    if (suffix.compare(QStringLiteral("tw"), Qt::CaseInsensitive) == 0)
-        return 2;
-    return 0;
-}
-
 void frmMDIMain::dragEnterEvent(QDragEnterEvent *event)
 {
     const QList<QUrl> urls = event->mimeData()->urls();
     for (const QUrl &url : urls) {
-        if (url.isLocalFile() && gameOfFile(url.toLocalFile()) != 0) {
+        if (url.isLocalFile() && gameOfFile(url.toLocalFile())) {
             event->acceptProposedAction();
             return;
         }
@@ -332,8 +310,9 @@ void frmMDIMain::dropEvent(QDropEvent *event)
         const QString path = url.toLocalFile();
         // Opened once the drop has finished: a roster's picker would otherwise keep the program
         // the file came from waiting until the player has picked.
-        if (const qint16 game = gameOfFile(path); url.isLocalFile() && game != 0)
+        if (const std::optional<GameKind> game = gameOfFile(path); url.isLocalFile() && game)
             QMetaObject::invokeMethod(
-                this, [this, game, path] { openCharacterFile(game, path); }, Qt::QueuedConnection);
+                this, [this, kind = *game, path] { openCharacterFile(kind, path); },
+                Qt::QueuedConnection);
     }
 }

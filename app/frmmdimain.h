@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "openrequest.h"
+#include "charfile/gamekind.h"
+#include "editor/openrequest.h"
 
 #include <QMainWindow>
 
@@ -25,10 +26,7 @@ public:
     // Asks for a file of the game and opens it in a new editor window.
     void OpenChar(qint16 intType);
     // Opens a chosen file: for a roster, after the player has picked a record.
-    void openCharacterFile(qint16 intType, const QString &path);
-
-    // The game whose files are named like this one (by extension, or the roster's file name), or 0.
-    static qint16 gameOfFile(const QString &path);
+    void openCharacterFile(quenfar::GameKind kind, const QString &path);
 
     // Asks the close prompt of each editor window with unsaved changes in turn, as closing the
     // main window does, but leaves the windows open; false once the player cancels one.
@@ -46,8 +44,8 @@ protected:
 
 private:
     void createMenu();
-    std::unique_ptr<QFileDialog> makeFileDialog(qint16 intType);
-    bool confirmGame(qint16 intType, const QString &path);
+    std::unique_ptr<QFileDialog> makeFileDialog(quenfar::GameKind kind);
+    bool confirmGame(quenfar::GameKind kind, const QString &path);
     void updateWindowList();
     frmMain *activeEditor() const;
     void editorClosed();

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "frmmdimain.h"
-#include "terminationguard.h"
-#include "storednothing.h"
+#include "app/frmmdimain.h"
+#include "app/storednothing.h"
+#include "charfile/terminationguard.h"
+#include "editor/applicationtitle.h"
 
 #include <QApplication>
 
@@ -11,7 +12,7 @@ int main(int argc, char *argv[])
     quenfar::deferTerminationDuringSaves();
     QApplication app(argc, argv);
     storeNoQtSettings();
-    QApplication::setApplicationName(QStringLiteral("Quenfar Character Editor"));
+    QApplication::setApplicationName(applicationName());
     QApplication::setApplicationVersion(QStringLiteral(QUENFAR_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.quenfar.CharacterEditor"));
     frmMDIMain window;

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "storednothing.h"
+#include "app/storednothing.h"
 
 #include <QSettings>
 

@@ -4,7 +4,7 @@
 // ends. Given "--menu", the window also gets a menu bar with one menu of ten items; given "--icon",
 // the editor's window icon; given "--menu-and-icon", both: what any program with a captioned menu
 // and an icon pays on top.
-#include "firstshow.h"
+#include "bench/firstshow.h"
 
 #include <QApplication>
 #include <QIcon>

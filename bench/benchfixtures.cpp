@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "benchfixtures.h"
+#include "bench/benchfixtures.h"
 
-#include "gamelayout.h"
+#include "charfile/gamelayout.h"
 
 #include <QFile>
 #include <QTextStream>
@@ -55,7 +55,7 @@ CharacterSheet sampleSheet(GameKind kind)
     sheet.HitPointsCurrent = QStringLiteral("142");
     sheet.SpellPointsMax = QStringLiteral("96");
     sheet.SpellPointsCurrent = QStringLiteral("41");
-    const int highest = layoutOf(kind).highestItemCode;
+    const int highest = gameInfo(kind).highestItemCode;
     for (int slot = 1; slot <= CharacterSheet::SlotCount; ++slot) {
         sheet.Item[slot - 1] = (slot * 19) % highest + 1;
         sheet.ItemExtra[slot - 1] = QString::number(slot * 7);
@@ -85,7 +85,7 @@ bool writeCharacterFile(const QString &folder, GameKind kind)
 
 QString writeRoster(const QString &folder, int records)
 {
-    const int recordSize = layoutOf(GameKind::QF3).recordSize;
+    const int recordSize = gameInfo(GameKind::QF3).recordSize;
     QByteArray bytes = otherData(qsizetype(records) * recordSize);
     for (int record = 0; record < records; ++record) {
         const QByteArray name = QByteArrayLiteral("Thief ") + QByteArray::number(record + 1);

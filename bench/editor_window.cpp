@@ -3,9 +3,10 @@
 // screen. Given "--open ROSTER COUNT", it then opens COUNT records of the roster, one editor window
 // each, through the main window's own open command with the roster picker answered, and reports
 // its resident size with them open. Then it ends.
-#include "firstshow.h"
+#include "bench/firstshow.h"
 
-#include "frmmdimain.h"
+#include "app/frmmdimain.h"
+#include "editor/applicationtitle.h"
 
 #include <QApplication>
 #include <QListWidget>
@@ -34,7 +35,7 @@ void openRecords(frmMDIMain &window, const QString &roster, int count)
 {
     for (int record = 1; record <= count; ++record) {
         QTimer::singleShot(0, [record] { answerPicker(record); });
-        window.openCharacterFile(3, roster);
+        window.openCharacterFile(quenfar::GameKind::QF3, roster);
     }
     if (window.intOpenFiles != count) {
         std::fprintf(stderr, "Only %d of %d editor windows opened.\n", window.intOpenFiles, count);
@@ -51,7 +52,7 @@ void openRecords(frmMDIMain &window, const QString &roster, int count)
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Quenfar Character Editor"));
+    QApplication::setApplicationName(applicationName());
     QApplication::setApplicationVersion(QStringLiteral(QUENFAR_VERSION));
     const QStringList arguments = QApplication::arguments();
     const qsizetype open = arguments.indexOf(QStringLiteral("--open"));

@@ -6,14 +6,14 @@
 // the C locale, the roster's names made into strings the cheapest way, bare selectors that are
 // editable, and a bare program with a menu and an icon. bench-report turns the output into the
 // table.
-#include "benchfixtures.h"
-#include "childprocess.h"
+#include "bench/benchfixtures.h"
+#include "bench/childprocess.h"
 
-#include "characterfile.h"
-#include "frmmain.h"
-#include "gamelayout.h"
-#include "itemcatalogue.h"
-#include "roster.h"
+#include "charfile/characterfile.h"
+#include "charfile/gamelayout.h"
+#include "charfile/roster.h"
+#include "editor/frmmain.h"
+#include "items/itemcatalogue.h"
 
 #include <benchmark/benchmark.h>
 
@@ -61,8 +61,8 @@ constexpr QIODevice::OpenMode FileFlags = QIODevice::ExistingOnly | QIODevice::U
 
 qint64 characterStart(const CharacterLocation &location)
 {
-    const GameLayout &layout = layoutOf(location.kind);
-    return layout.recordSize == 0 ? 0 : qint64(location.recordNumber - 1) * layout.recordSize;
+    const GameInfo &game = gameInfo(location.kind);
+    return game.isRoster() ? qint64(location.recordNumber - 1) * game.recordSize : 0;
 }
 
 void loadBenchmark(benchmark::State &state, CharacterLocation location)
@@ -206,7 +206,7 @@ OpenRequest openRequest(const CharacterLocation &location)
 
 int filledSelectors(GameKind kind)
 {
-    return kind == GameKind::QF3 ? CharacterSheet::SlotCount : 8;
+    return gameInfo(kind).itemSlots;
 }
 
 // How the bare selectors are made.

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ansicodepage.h"
+#include "charfile/ansicodepage.h"
 
 #include <array>
 

@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "characterfile.h"
+#include "charfile/characterfile.h"
 
-#include "ansicodepage.h"
-#include "gamelayout.h"
-#include "numberrules.h"
-#include "terminationguard.h"
+#include "charfile/ansicodepage.h"
+#include "charfile/gamelayout.h"
+#include "charfile/numberrules.h"
+#include "charfile/terminationguard.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QtEndian>
 
@@ -13,39 +14,64 @@ namespace quenfar {
 
 namespace {
 
+// The context the messages below are translated in.
+struct CharacterFileText {
+    Q_DECLARE_TR_FUNCTIONS(CharacterFile)
+};
+
 QString rangeMessage(SheetField field, StoredWidth width)
 {
     const NumberRange range = rangeOf(width);
-    return QStringLiteral("%1 must be a whole number from %2 to %3.")
+    return CharacterFileText::tr("%1 must be a whole number from %2 to %3.")
         .arg(fieldLabel(field), numberToText(range.lowest), numberToText(range.highest));
 }
 
-StoredWidth storedWidth(Encoding encoding)
+// A stored number of the width at data, as a whole number.
+qint64 readStored(const char *data, StoredWidth width)
 {
-    switch (encoding) {
-    case Encoding::Int16:
-        return StoredWidth::Int16;
-    case Encoding::Int32:
-        return StoredWidth::Int32;
-    default:
-        return StoredWidth::UInt8;
+    switch (width) {
+    case StoredWidth::Int16:
+        return qFromLittleEndian<qint16>(data);
+    case StoredWidth::Int32:
+        return qFromLittleEndian<qint32>(data);
+    case StoredWidth::UInt8:
+        return static_cast<unsigned char>(*data);
     }
+    return 0;
 }
 
-qint64 recordStart(const GameLayout &layout, const CharacterLocation &location)
+// A whole number within the width's range, in the width's bytes.
+QByteArray storedBytes(qint64 value, StoredWidth width)
 {
-    return layout.recordSize == 0 ? 0 : qint64(location.recordNumber - 1) * layout.recordSize;
+    QByteArray bytes(byteCountOf(width), '\0');
+    switch (width) {
+    case StoredWidth::Int16:
+        qToLittleEndian<qint16>(qint16(value), bytes.data());
+        break;
+    case StoredWidth::Int32:
+        qToLittleEndian<qint32>(qint32(value), bytes.data());
+        break;
+    case StoredWidth::UInt8:
+        bytes[0] = char(value);
+        break;
+    }
+    return bytes;
 }
 
-bool recordNumberFits(const GameLayout &layout, const CharacterLocation &location)
+qint64 recordStart(const GameInfo &game, const CharacterLocation &location)
 {
-    return layout.recordSize == 0 ||
+    return game.isRoster() ? qint64(location.recordNumber - 1) * game.recordSize : 0;
+}
+
+bool recordNumberFits(const GameInfo &game, const CharacterLocation &location)
+{
+    return !game.isRoster() ||
            (location.recordNumber >= 1 && location.recordNumber <= MaxRosterRecords);
 }
 
 QString noSuchRecord(const CharacterLocation &location)
 {
-    return QStringLiteral("The roster has no record %1.").arg(location.recordNumber);
+    return CharacterFileText::tr("The roster has no record %1.").arg(location.recordNumber);
 }
 
 // The value of one field read from the character's bytes, or false where they end too soon.
@@ -53,37 +79,91 @@ bool decodeField(const FieldPlace &place, QByteArrayView bytes, int highestItemC
 {
     step.field = place.field;
     const qsizetype available = bytes.size() - place.offset;
+    const int width = byteCountOf(place);
     if (place.encoding == Encoding::Name) {
-        const QByteArrayView area = bytes.sliced(place.offset, std::min<qsizetype>(available, 15));
+        const QByteArrayView area =
+            bytes.sliced(place.offset, std::min<qsizetype>(available, width));
         const qsizetype end = area.indexOf('\0');
-        if (end < 0 && area.size() < 15)
+        if (end < 0 && area.size() < width)
             return false;
         step.text = decodeAnsi(end < 0 ? area : area.first(end));
         return true;
     }
-    if (available < widthOf(place.encoding))
+    if (available < width)
         return false;
     const char *data = bytes.data() + place.offset;
     switch (place.encoding) {
-    case Encoding::Int16:
-        step.text = numberToText(qFromLittleEndian<qint16>(data));
-        break;
-    case Encoding::Int32:
-        step.text = numberToText(qFromLittleEndian<qint32>(data));
+    case Encoding::Number:
+        step.text = numberToText(readStored(data, *storedWidthOf(place.field.kind)));
         break;
     case Encoding::ItemCode: {
         const int code = static_cast<unsigned char>(*data);
         step.itemCode = code > highestItemCode ? 0 : code;
         break;
     }
-    case Encoding::Uses:
-        step.text = numberToText(static_cast<unsigned char>(*data));
-        break;
     case Encoding::Name:
     case Encoding::Zero:
         break;
     }
     return true;
+}
+
+// A field's bytes as a save stores them, or why the sheet's value cannot be stored.
+struct EncodedField {
+    QByteArray bytes;
+    // Empty when the bytes hold the value.
+    QString refusal;
+};
+
+// The name and its ending zero byte; the rest of the name area keeps its bytes.
+EncodedField encodeName(const QString &name)
+{
+    if (name.size() > CharacterSheet::MaxNameLength)
+        return {{},
+                CharacterFileText::tr("Name can hold at most %1 characters.")
+                    .arg(CharacterSheet::MaxNameLength)};
+    const AnsiEncoding encoded = encodeAnsi(name);
+    if (encoded.unencodableAt >= 0)
+        return {{},
+                CharacterFileText::tr("Name cannot hold the character \u201C%1\u201D.")
+                    .arg(name.at(encoded.unencodableAt))};
+    return {encoded.bytes + '\0', {}};
+}
+
+EncodedField encodeNumber(SheetField field, const QString &text, const QLocale &locale)
+{
+    const StoredWidth width = *storedWidthOf(field.kind);
+    const std::optional<qint64> value = textToStored(text, width, locale);
+    if (!value)
+        return {{}, rangeMessage(field, width)};
+    return {storedBytes(*value, width), {}};
+}
+
+EncodedField encodeItem(SheetField field, int code, int highestItemCode)
+{
+    if (code < 0 || code > highestItemCode)
+        return {
+            {},
+            CharacterFileText::tr("%1 has no item chosen. Choose one, or \u201CNone\u201D for an "
+                                  "empty slot.")
+                .arg(fieldLabel(field))};
+    return {QByteArray(1, char(code)), {}};
+}
+
+EncodedField encodeField(const FieldPlace &place, const CharacterSheet &sheet, const GameInfo &game,
+                         const QLocale &locale)
+{
+    switch (place.encoding) {
+    case Encoding::Name:
+        return encodeName(sheet.Name);
+    case Encoding::Number:
+        return encodeNumber(place.field, *sheet.text(place.field), locale);
+    case Encoding::ItemCode:
+        return encodeItem(place.field, sheet.Item[place.field.slot - 1], game.highestItemCode);
+    case Encoding::Zero:
+        break;
+    }
+    return {QByteArray(byteCountOf(place), '\0'), {}};
 }
 
 struct Patch {
@@ -95,55 +175,11 @@ struct Patch {
 SaveResult encodeSheet(const GameLayout &layout, const CharacterSheet &sheet, const QLocale &locale,
                        QList<Patch> &patches)
 {
-    auto refuse = [](SheetField field, const QString &why) {
-        return SaveResult{false, field, why, false, {}};
-    };
     for (const FieldPlace &place : layout.fields) {
-        QByteArray bytes(widthOf(place.encoding), '\0');
-        switch (place.encoding) {
-        case Encoding::Name: {
-            if (sheet.Name.size() > CharacterSheet::MaxNameLength)
-                return refuse(place.field, QStringLiteral("Name can hold at most %1 characters.")
-                                               .arg(CharacterSheet::MaxNameLength));
-            const AnsiEncoding name = encodeAnsi(sheet.Name);
-            if (name.unencodableAt >= 0)
-                return refuse(place.field,
-                              QStringLiteral("Name cannot hold the character \u201C%1\u201D.")
-                                  .arg(sheet.Name.at(name.unencodableAt)));
-            bytes = name.bytes + '\0';
-            break;
-        }
-        case Encoding::Int16:
-        case Encoding::Int32:
-        case Encoding::Uses: {
-            const StoredWidth width = storedWidth(place.encoding);
-            const std::optional<qint64> value =
-                textToStored(*sheet.text(place.field), width, locale);
-            if (!value)
-                return refuse(place.field, rangeMessage(place.field, width));
-            if (place.encoding == Encoding::Int16)
-                qToLittleEndian<qint16>(qint16(*value), bytes.data());
-            else if (place.encoding == Encoding::Int32)
-                qToLittleEndian<qint32>(qint32(*value), bytes.data());
-            else
-                bytes[0] = char(*value);
-            break;
-        }
-        case Encoding::ItemCode: {
-            const int code = sheet.Item[place.field.slot - 1];
-            if (code < 0 || code > layout.highestItemCode)
-                return refuse(
-                    place.field,
-                    QStringLiteral("%1 has no item chosen. Choose one, or \u201CNone\u201D "
-                                   "for an empty slot.")
-                        .arg(fieldLabel(place.field)));
-            bytes[0] = char(code);
-            break;
-        }
-        case Encoding::Zero:
-            break;
-        }
-        patches.append({place.offset, bytes});
+        EncodedField encoded = encodeField(place, sheet, layout.game, locale);
+        if (!encoded.refusal.isEmpty())
+            return {false, place.field, encoded.refusal, false, {}};
+        patches.append({place.offset, std::move(encoded.bytes)});
     }
     return {true, std::nullopt, {}, false, {}};
 }
@@ -167,19 +203,25 @@ QString changeOnDisk(const CharacterLocation &location, const FileStamp &expecte
 {
     const QString path = QDir::toNativeSeparators(location.path);
     if (found.identity != expected.identity)
-        return QStringLiteral("The file \u201C%1\u201D was replaced by another file after this "
-                              "character was opened or last saved.")
+        return CharacterFileText::tr(
+                   "The file \u201C%1\u201D was replaced by another file after this "
+                   "character was opened or last saved.")
             .arg(path);
-    const QString holder = location.recordNumber > 0
-                               ? QStringLiteral("record %1").arg(location.recordNumber)
-                               : QStringLiteral("it");
-    return QStringLiteral("The file \u201C%1\u201D is now %2 bytes long where it was %3 when this "
-                          "character was opened or last saved, so %4 may now hold another "
-                          "character.")
+    if (location.recordNumber > 0)
+        return CharacterFileText::tr(
+                   "The file \u201C%1\u201D is now %2 bytes long where it was %3 when this "
+                   "character was opened or last saved, so record %4 may now hold another "
+                   "character.")
+            .arg(path)
+            .arg(found.length)
+            .arg(expected.length)
+            .arg(location.recordNumber);
+    return CharacterFileText::tr(
+               "The file \u201C%1\u201D is now %2 bytes long where it was %3 when this character "
+               "was opened or last saved, so it may now hold another character.")
         .arg(path)
         .arg(found.length)
-        .arg(expected.length)
-        .arg(holder);
+        .arg(expected.length);
 }
 
 } // namespace
@@ -213,26 +255,29 @@ LoadResult loadCharacter(const CharacterLocation &location, FileAccess &file)
 {
     const GameLayout &layout = layoutOf(location.kind);
     LoadResult result;
-    if (!recordNumberFits(layout, location)) {
+    if (!recordNumberFits(layout.game, location)) {
         result.error = noSuchRecord(location);
         return result;
     }
     if (!file.open(location.path, FileAccess::Mode::ReadOnly)) {
-        result.error = QStringLiteral("The file could not be opened: %1").arg(file.errorString());
+        result.error =
+            CharacterFileText::tr("The file could not be opened: %1").arg(file.errorString());
         return result;
     }
     const CloseOnExit closer(file);
-    const qint64 start = recordStart(layout, location);
+    const qint64 start = recordStart(layout.game, location);
     FileStamp stamp;
     if (!stampOf(file, stamp)) {
-        result.error = QStringLiteral("The file could not be read: %1").arg(file.errorString());
+        result.error =
+            CharacterFileText::tr("The file could not be read: %1").arg(file.errorString());
         return result;
     }
     result.stamp = stamp;
     const qint64 length = stamp.length;
     QByteArray bytes(qBound<qint64>(0, length - start, qint64(layout.span)), '\0');
     if (!bytes.isEmpty() && !file.readAt(start, bytes.data(), bytes.size())) {
-        result.error = QStringLiteral("The file could not be read: %1").arg(file.errorString());
+        result.error =
+            CharacterFileText::tr("The file could not be read: %1").arg(file.errorString());
         return result;
     }
 
@@ -240,11 +285,12 @@ LoadResult loadCharacter(const CharacterLocation &location, FileAccess &file)
         if (place.encoding == Encoding::Zero)
             continue;
         LoadStep step;
-        if (!decodeField(place, bytes, layout.highestItemCode, step)) {
-            result.error = QStringLiteral("The file ends after %1 bytes, before the %2 at byte %3.")
-                               .arg(length)
-                               .arg(fieldLabel(place.field))
-                               .arg(start + place.offset);
+        if (!decodeField(place, bytes, layout.game.highestItemCode, step)) {
+            result.error =
+                CharacterFileText::tr("The file ends after %1 bytes, before the %2 at byte %3.")
+                    .arg(length)
+                    .arg(fieldLabel(place.field))
+                    .arg(start + place.offset);
             return result;
         }
         result.steps.append(step);
@@ -265,7 +311,7 @@ SaveResult saveCharacter(const CharacterLocation &location, const CharacterSheet
                          const std::optional<FileStamp> &expected)
 {
     const GameLayout &layout = layoutOf(location.kind);
-    if (!recordNumberFits(layout, location))
+    if (!recordNumberFits(layout.game, location))
         return {false, std::nullopt, noSuchRecord(location), false, {}};
 
     QList<Patch> patches;
@@ -273,28 +319,30 @@ SaveResult saveCharacter(const CharacterLocation &location, const CharacterSheet
         return refused;
 
     if (!file.open(location.path, FileAccess::Mode::ReadWrite))
-        return fileFailure(QStringLiteral("The file could not be opened for writing: %1"), file);
+        return fileFailure(CharacterFileText::tr("The file could not be opened for writing: %1"),
+                           file);
     CloseOnExit closer(file);
 
     // The file that was opened is the one written, so it is the one compared, whatever the path
     // names by now.
     FileStamp found;
     if (!stampOf(file, found))
-        return fileFailure(QStringLiteral("The file could not be read: %1"), file);
+        return fileFailure(CharacterFileText::tr("The file could not be read: %1"), file);
     if (expected && *expected != found)
         return {false, std::nullopt, changeOnDisk(location, *expected, found), true, found};
 
-    const qint64 start = recordStart(layout, location);
+    const qint64 start = recordStart(layout.game, location);
     const qint64 length = found.length;
     if (length < start + layout.span) {
-        const QString what = layout.recordSize == 0
-                                 ? QStringLiteral("The file is only %1 bytes long, too short to "
-                                                  "hold a whole character; nothing was written.")
-                                       .arg(length)
-                                 : QStringLiteral("The roster is only %1 bytes long, too short to "
-                                                  "hold all of record %2; nothing was written.")
-                                       .arg(length)
-                                       .arg(location.recordNumber);
+        const QString what =
+            !layout.game.isRoster()
+                ? CharacterFileText::tr("The file is only %1 bytes long, too short to "
+                                        "hold a whole character; nothing was written.")
+                      .arg(length)
+                : CharacterFileText::tr("The roster is only %1 bytes long, too short to "
+                                        "hold all of record %2; nothing was written.")
+                      .arg(length)
+                      .arg(location.recordNumber);
         return {false, std::nullopt, what, false, {}};
     }
 
@@ -302,11 +350,11 @@ SaveResult saveCharacter(const CharacterLocation &location, const CharacterSheet
     // write.
     QByteArray span(layout.span, '\0');
     if (!file.readAt(start, span.data(), span.size()))
-        return fileFailure(QStringLiteral("The file could not be read: %1"), file);
+        return fileFailure(CharacterFileText::tr("The file could not be read: %1"), file);
     const QByteArray original = span;
     for (const Patch &patch : std::as_const(patches))
         span.replace(patch.offset, patch.bytes.size(), patch.bytes);
-    const QString notWritten = QStringLiteral("The character could not be written: %1");
+    const QString notWritten = CharacterFileText::tr("The character could not be written: %1");
     {
         // A termination signal waits until the bytes are on the device.
         const SaveInProgress saving;

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "charactersheet.h"
-#include "fileaccess.h"
-#include "gamekind.h"
+#include "charfile/charactersheet.h"
+#include "charfile/fileaccess.h"
+#include "charfile/gamekind.h"
 
 #include <QList>
 #include <QLocale>

@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "charactersheet.h"
+#include "charfile/charactersheet.h"
+
+#include <QCoreApplication>
 
 #include <iterator>
 
@@ -12,25 +14,25 @@ struct FieldNames {
     const char *label;
 };
 
-// By FieldKind; item slots put their number where %1 stands.
+// By FieldKind; item slots put their number where %1 stands. The names are the controls' and stay
+// as they are; the labels are the player's and are translated.
 constexpr FieldNames NamesOfKind[] = {
-    {"Name", "Name"},
-    {"Experience", "Experience"},
-    {"Gold", "Gold"},
-    {"HitPointsMax", "Hit Points (Max)"},
-    {"HitPointsCurrent", "Hit Points (Current)"},
-    {"SpellPointsMax", "Spell Points (Max)"},
-    {"SpellPointsCurrent", "Spell Points (Current)"},
-    {"Item%1", "Item #%1"},
-    {"Item%1Extra", "Item #%1 Uses"},
+    {"Name", QT_TRANSLATE_NOOP("CharacterSheet", "Name")},
+    {"Experience", QT_TRANSLATE_NOOP("CharacterSheet", "Experience")},
+    {"Gold", QT_TRANSLATE_NOOP("CharacterSheet", "Gold")},
+    {"HitPointsMax", QT_TRANSLATE_NOOP("CharacterSheet", "Hit Points (Max)")},
+    {"HitPointsCurrent", QT_TRANSLATE_NOOP("CharacterSheet", "Hit Points (Current)")},
+    {"SpellPointsMax", QT_TRANSLATE_NOOP("CharacterSheet", "Spell Points (Max)")},
+    {"SpellPointsCurrent", QT_TRANSLATE_NOOP("CharacterSheet", "Spell Points (Current)")},
+    {"Item%1", QT_TRANSLATE_NOOP("CharacterSheet", "Item #%1")},
+    {"Item%1Extra", QT_TRANSLATE_NOOP("CharacterSheet", "Item #%1 Uses")},
 };
 
 static_assert(std::size(NamesOfKind) == std::size_t(FieldKind::ItemExtra) + 1,
               "one entry for every kind of field");
 
-QString withSlot(const char *pattern, SheetField field)
+QString withSlot(const QString &text, SheetField field)
 {
-    const QString text = QString::fromLatin1(pattern);
     return text.contains(QLatin1String("%1")) ? text.arg(field.slot) : text;
 }
 
@@ -38,12 +40,14 @@ QString withSlot(const char *pattern, SheetField field)
 
 QString fieldName(SheetField field)
 {
-    return withSlot(NamesOfKind[std::size_t(field.kind)].name, field);
+    return withSlot(QString::fromLatin1(NamesOfKind[std::size_t(field.kind)].name), field);
 }
 
 QString fieldLabel(SheetField field)
 {
-    return withSlot(NamesOfKind[std::size_t(field.kind)].label, field);
+    return withSlot(
+        QCoreApplication::translate("CharacterSheet", NamesOfKind[std::size_t(field.kind)].label),
+        field);
 }
 
 const QString *CharacterSheet::text(SheetField field) const

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "fileaccess.h"
+#include "charfile/fileaccess.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 
@@ -22,29 +23,34 @@ namespace quenfar {
 
 namespace {
 
+// The context the messages below are translated in.
+struct FileAccessText {
+    Q_DECLARE_TR_FUNCTIONS(FileAccess)
+};
+
 QString noSuchFile()
 {
-    return QStringLiteral("The file does not exist.");
+    return FileAccessText::tr("The file does not exist.");
 }
 
 QString aFolder()
 {
-    return QStringLiteral("This is a folder, not a character file.");
+    return FileAccessText::tr("This is a folder, not a character file.");
 }
 
 QString notRegular()
 {
-    return QStringLiteral("This is not a regular file.");
+    return FileAccessText::tr("This is not a regular file.");
 }
 
 QString endedEarly()
 {
-    return QStringLiteral("The file ended before all its bytes could be read.");
+    return FileAccessText::tr("The file ended before all its bytes could be read.");
 }
 
 QString writtenInPart()
 {
-    return QStringLiteral("Only part of the character could be written.");
+    return FileAccessText::tr("Only part of the character could be written.");
 }
 
 #ifdef Q_OS_WIN
@@ -61,7 +67,7 @@ QString systemReason(DWORD error)
         FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
         nullptr, error, 0, reinterpret_cast<wchar_t *>(&text), 0, nullptr);
     QString reason = length > 0 ? QString::fromWCharArray(text, int(length)).trimmed()
-                                : QStringLiteral("Windows error %1").arg(error);
+                                : FileAccessText::tr("Windows error %1").arg(error);
     LocalFree(text);
     return reason;
 }

@@ -1,14 +1,29 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "gamelayout.h"
+#include "charfile/gamelayout.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace quenfar {
 
 namespace {
 
-// Where each game keeps its fields. Item slots repeat at a stride; the uses either follow each code
-// inside its slot or stand in a block of their own after the slots.
+// Where a game keeps its item slots: slot k starts at firstCode + stride * (k - 1) with the item's
+// code. The uses either follow the code inside the slot or stand in a block of one byte per slot
+// of their own.
+struct SlotPlaces {
+    int firstCode;
+    int stride;
+    // A byte after each code that a save sets to zero.
+    bool zeroAfterCode;
+    // Where the uses byte lies within its slot.
+    std::optional<int> usesInSlot;
+    // Where the block of uses bytes starts, slot 1's first.
+    std::optional<int> firstUsesBlock;
+};
+
+// The offsets of one game's fields, from the start of the character's data. The field order is
+// the order a load reads them in.
 struct LayoutTable {
     GameKind kind;
     int name;
@@ -16,72 +31,116 @@ struct LayoutTable {
     int hitPointsCurrent;
     int spellPointsCurrent;
     int spellPointsMax;
-    int itemSlots;
-    int firstItem;
-    int itemStride;
-    bool zeroSecondSlotByte;
-    int usesInSlot;     // offset of the uses byte within a slot, or -1
-    int firstUsesBlock; // start of a block of one uses byte per slot, or -1
+    SlotPlaces itemPlaces;
     int experience;
     int gold;
-    int highestItemCode;
-    int recordSize;
 };
 
 constexpr LayoutTable Tables[] = {
-    // kind       name  hpMax hpCur spCur spMax slots item stride zero  inSlot block  exp gold code
-    // record
-    {GameKind::QF1, 0, 45, 47, 49, 51, 8, 53, 2, false, -1, -1, 69, 73, 127, 0},
-    {GameKind::QF2, 0, 35, 37, 39, 41, 8, 43, 2, true, -1, 59, 67, 71, 127, 0},
-    {GameKind::QF3, 0, 35, 33, 39, 37, 12, 49, 3, false, 1, -1, 21, 25, 248, 120},
+    {
+        .kind = GameKind::QF1,
+        .name = 0,
+        .hitPointsMax = 45,
+        .hitPointsCurrent = 47,
+        .spellPointsCurrent = 49,
+        .spellPointsMax = 51,
+        .itemPlaces =
+            {
+                .firstCode = 53,
+                .stride = 2,
+                .zeroAfterCode = false,
+                .usesInSlot = std::nullopt,
+                .firstUsesBlock = std::nullopt,
+            },
+        .experience = 69,
+        .gold = 73,
+    },
+    {
+        .kind = GameKind::QF2,
+        .name = 0,
+        .hitPointsMax = 35,
+        .hitPointsCurrent = 37,
+        .spellPointsCurrent = 39,
+        .spellPointsMax = 41,
+        .itemPlaces =
+            {
+                .firstCode = 43,
+                .stride = 2,
+                .zeroAfterCode = true,
+                .usesInSlot = std::nullopt,
+                .firstUsesBlock = 59,
+            },
+        .experience = 67,
+        .gold = 71,
+    },
+    {
+        .kind = GameKind::QF3,
+        .name = 0,
+        .hitPointsMax = 35,
+        .hitPointsCurrent = 33,
+        .spellPointsCurrent = 39,
+        .spellPointsMax = 37,
+        .itemPlaces =
+            {
+                .firstCode = 49,
+                .stride = 3,
+                .zeroAfterCode = false,
+                .usesInSlot = 1,
+                .firstUsesBlock = std::nullopt,
+            },
+        .experience = 21,
+        .gold = 25,
+    },
 };
+
+static_assert(std::size(Tables) == 3, "one layout for every game");
 
 GameLayout build(const LayoutTable &table)
 {
-    GameLayout layout{table.kind, table.itemSlots, table.highestItemCode, table.recordSize, 0, {}};
+    GameLayout layout{gameInfo(table.kind), 0, {}};
     auto add = [&layout](FieldKind kind, int slot, int offset, Encoding encoding) {
         layout.fields.append({{kind, slot}, offset, encoding});
     };
+    const int itemSlots = layout.game.itemSlots;
+    const SlotPlaces &itemPlaces = table.itemPlaces;
 
     add(FieldKind::Name, 0, table.name, Encoding::Name);
-    add(FieldKind::HitPointsMax, 0, table.hitPointsMax, Encoding::Int16);
-    add(FieldKind::HitPointsCurrent, 0, table.hitPointsCurrent, Encoding::Int16);
-    add(FieldKind::SpellPointsCurrent, 0, table.spellPointsCurrent, Encoding::Int16);
-    add(FieldKind::SpellPointsMax, 0, table.spellPointsMax, Encoding::Int16);
-    for (int slot = 1; slot <= table.itemSlots; ++slot) {
-        const int slotStart = table.firstItem + table.itemStride * (slot - 1);
+    add(FieldKind::HitPointsMax, 0, table.hitPointsMax, Encoding::Number);
+    add(FieldKind::HitPointsCurrent, 0, table.hitPointsCurrent, Encoding::Number);
+    add(FieldKind::SpellPointsCurrent, 0, table.spellPointsCurrent, Encoding::Number);
+    add(FieldKind::SpellPointsMax, 0, table.spellPointsMax, Encoding::Number);
+    for (int slot = 1; slot <= itemSlots; ++slot) {
+        const int slotStart = itemPlaces.firstCode + itemPlaces.stride * (slot - 1);
         add(FieldKind::Item, slot, slotStart, Encoding::ItemCode);
-        if (table.zeroSecondSlotByte)
+        if (itemPlaces.zeroAfterCode)
             add(FieldKind::Item, slot, slotStart + 1, Encoding::Zero);
-        if (table.usesInSlot >= 0)
-            add(FieldKind::ItemExtra, slot, slotStart + table.usesInSlot, Encoding::Uses);
+        if (itemPlaces.usesInSlot)
+            add(FieldKind::ItemExtra, slot, slotStart + *itemPlaces.usesInSlot, Encoding::Number);
     }
     // Where the uses have a block of their own, every item is chosen before any uses are filled in.
-    if (table.firstUsesBlock >= 0) {
-        for (int slot = 1; slot <= table.itemSlots; ++slot)
-            add(FieldKind::ItemExtra, slot, table.firstUsesBlock + slot - 1, Encoding::Uses);
+    if (itemPlaces.firstUsesBlock) {
+        for (int slot = 1; slot <= itemSlots; ++slot)
+            add(FieldKind::ItemExtra, slot, *itemPlaces.firstUsesBlock + slot - 1,
+                Encoding::Number);
     }
-    add(FieldKind::Experience, 0, table.experience, Encoding::Int32);
-    add(FieldKind::Gold, 0, table.gold, Encoding::Int32);
+    add(FieldKind::Experience, 0, table.experience, Encoding::Number);
+    add(FieldKind::Gold, 0, table.gold, Encoding::Number);
 
     for (const FieldPlace &place : std::as_const(layout.fields))
-        layout.span = std::max(layout.span, place.offset + widthOf(place.encoding));
+        layout.span = std::max(layout.span, place.offset + byteCountOf(place));
     return layout;
 }
 
 } // namespace
 
-int widthOf(Encoding encoding)
+int byteCountOf(const FieldPlace &place)
 {
-    switch (encoding) {
+    switch (place.encoding) {
     case Encoding::Name:
-        return 15;
-    case Encoding::Int16:
-        return 2;
-    case Encoding::Int32:
-        return 4;
+        return NameAreaSize;
+    case Encoding::Number:
+        return byteCountOf(*storedWidthOf(place.field.kind));
     case Encoding::ItemCode:
-    case Encoding::Uses:
     case Encoding::Zero:
         return 1;
     }

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "numberrules.h"
+#include "charfile/numberrules.h"
 
 #include <algorithm>
 #include <cmath>
@@ -102,26 +102,6 @@ std::optional<qint64> textToStored(const QString &text, StoredWidth width, const
     if (whole < double(range.lowest) || whole > double(range.highest))
         return std::nullopt;
     return static_cast<qint64>(whole);
-}
-
-std::optional<StoredWidth> storedWidthOf(FieldKind kind)
-{
-    switch (kind) {
-    case FieldKind::Experience:
-    case FieldKind::Gold:
-        return StoredWidth::Int32;
-    case FieldKind::HitPointsMax:
-    case FieldKind::HitPointsCurrent:
-    case FieldKind::SpellPointsMax:
-    case FieldKind::SpellPointsCurrent:
-        return StoredWidth::Int16;
-    case FieldKind::ItemExtra:
-        return StoredWidth::UInt8;
-    case FieldKind::Name:
-    case FieldKind::Item:
-        break;
-    }
-    return std::nullopt;
 }
 
 QString tidiedNumber(const QString &text, StoredWidth width, const QLocale &locale)

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "charactersheet.h"
+#include "charfile/charactersheet.h"
+#include "charfile/gameinfo.h"
 
 #include <QLocale>
 #include <QString>
@@ -9,9 +10,6 @@
 #include <optional>
 
 namespace quenfar {
-
-// The widths a number is stored in, each with its own range.
-enum class StoredWidth : quint8 { Int16, Int32, UInt8 };
 
 struct NumberRange {
     qint64 lowest;
@@ -39,9 +37,6 @@ double roundHalfToEven(double value);
 
 // The text as the number it stores: read, rounded half to even, and within the width's range.
 std::optional<qint64> textToStored(const QString &text, StoredWidth width, const QLocale &locale);
-
-// The width a field's text is stored in; none for the name and the item codes.
-std::optional<StoredWidth> storedWidthOf(FieldKind kind);
 
 // The numbers the tidying before a save treats, in the order it treats them; the uses are not
 // tidied.

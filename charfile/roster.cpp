@@ -1,14 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "roster.h"
+#include "charfile/roster.h"
 
-#include "ansicodepage.h"
-#include "gamelayout.h"
+#include "charfile/ansicodepage.h"
+#include "charfile/gamelayout.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 
 namespace quenfar {
 
 namespace {
+
+// The context the messages below are translated in.
+struct RosterText {
+    Q_DECLARE_TR_FUNCTIONS(Roster)
+};
 
 const GameLayout &rosterLayout()
 {
@@ -26,7 +32,7 @@ RosterListing failed(const QString &why)
 
 qint64 rosterRecordCount(qint64 length)
 {
-    const qint64 recordSize = rosterLayout().recordSize;
+    const qint64 recordSize = rosterLayout().game.recordSize;
     const qint64 whole = length / recordSize;
     const qint64 piece = length % recordSize;
     if (2 * piece > recordSize || (2 * piece == recordSize && whole % 2 == 1))
@@ -43,15 +49,15 @@ RosterListing listRoster(const QString &path)
 RosterListing listRoster(const QString &path, FileAccess &file)
 {
     if (!file.open(path, FileAccess::Mode::ReadOnly))
-        return failed(QStringLiteral("The roster could not be opened: %1").arg(file.errorString()));
+        return failed(RosterText::tr("The roster could not be opened: %1").arg(file.errorString()));
     const CloseOnExit closer(file);
     const qint64 length = file.size();
     if (length < 0)
-        return failed(QStringLiteral("The roster could not be read: %1").arg(file.errorString()));
+        return failed(RosterText::tr("The roster could not be read: %1").arg(file.errorString()));
     const qint64 count = rosterRecordCount(length);
     if (count > MaxRosterRecords) {
         const QLocale locale;
-        return failed(QStringLiteral("The file holds %1 records, more than any real roster "
+        return failed(RosterText::tr("The file holds %1 records, more than any real roster "
                                      "(at most %2); it is not a Quenfar 3 roster.")
                           .arg(locale.toString(count), locale.toString(MaxRosterRecords)));
     }
@@ -59,15 +65,14 @@ RosterListing listRoster(const QString &path, FileAccess &file)
     // A counted last piece is more than half a record long, so every name area lies in the file.
     QByteArray bytes(length, Qt::Uninitialized);
     if (length > 0 && !file.readAt(0, bytes.data(), length))
-        return failed(QStringLiteral("The roster could not be read: %1").arg(file.errorString()));
+        return failed(RosterText::tr("The roster could not be read: %1").arg(file.errorString()));
 
-    const qsizetype recordSize = rosterLayout().recordSize;
-    constexpr qsizetype NameArea = 15;
+    const qsizetype recordSize = rosterLayout().game.recordSize;
     RosterListing listing;
     listing.ok = true;
     listing.names.reserve(count);
     for (qint64 record = 0; record < count; ++record) {
-        const QByteArrayView area = QByteArrayView(bytes).sliced(record * recordSize, NameArea);
+        const QByteArrayView area = QByteArrayView(bytes).sliced(record * recordSize, NameAreaSize);
         const qsizetype end = area.indexOf('\0');
         listing.names.append(decodeAnsi(end < 0 ? area : area.first(end)));
     }

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "savehint.h"
+#include "charfile/savehint.h"
 
-#include "ansicodepage.h"
-#include "numberrules.h"
+#include "charfile/ansicodepage.h"
+#include "charfile/numberrules.h"
+
+#include <QCoreApplication>
 
 #include <algorithm>
 
@@ -10,11 +12,16 @@ namespace quenfar {
 
 namespace {
 
+// The context the messages below are translated in.
+struct SaveHintText {
+    Q_DECLARE_TR_FUNCTIONS(SaveHint)
+};
+
 SaveHint nameHint(const QString &name)
 {
     if (name.size() > CharacterSheet::MaxNameLength)
         return {HintLevel::Refuses,
-                QStringLiteral("Name can hold at most %1 characters: the save refuses it.")
+                SaveHintText::tr("Name can hold at most %1 characters: the save refuses it.")
                     .arg(CharacterSheet::MaxNameLength)};
     const qsizetype at = encodeAnsi(name).unencodableAt;
     if (at < 0)
@@ -25,7 +32,7 @@ SaveHint nameHint(const QString &name)
             ? 2
             : 1;
     return {HintLevel::Refuses,
-            QStringLiteral("Name cannot hold the character \u201C%1\u201D: the save refuses it.")
+            SaveHintText::tr("Name cannot hold the character \u201C%1\u201D: the save refuses it.")
                 .arg(name.mid(at, length))};
 }
 
@@ -40,22 +47,22 @@ SaveHint numberHint(FieldKind kind, const QString &text, const QLocale &locale)
         if (!tidied)
             return {
                 HintLevel::Refuses,
-                QStringLiteral("Uses must be a whole number from %1 to %2: the save refuses it.")
+                SaveHintText::tr("Uses must be a whole number from %1 to %2: the save refuses it.")
                     .arg(numberToText(range.lowest), numberToText(range.highest))};
         // The tidying has brought every text to a number no greater than the upper limit, so only
         // the lower one can be missed.
         return {HintLevel::Refuses,
-                QStringLiteral("Below %1: the save refuses it.").arg(numberToText(range.lowest))};
+                SaveHintText::tr("Below %1: the save refuses it.").arg(numberToText(range.lowest))};
     }
     if (saved != text) {
         const QString what = isNumeric(text, locale)
-                                 ? QStringLiteral("Above %1").arg(numberToText(range.highest))
-                                 : QStringLiteral("Not a number");
+                                 ? SaveHintText::tr("Above %1").arg(numberToText(range.highest))
+                                 : SaveHintText::tr("Not a number");
         return {HintLevel::Changes,
-                QStringLiteral("%1: the save stores %2.").arg(what, numberToText(*stored))};
+                SaveHintText::tr("%1: the save stores %2.").arg(what, numberToText(*stored))};
     }
     if (*readNumber(text, locale) != double(*stored))
-        return {HintLevel::Note, QStringLiteral("Stored as %1").arg(numberToText(*stored))};
+        return {HintLevel::Note, SaveHintText::tr("Stored as %1").arg(numberToText(*stored))};
     return {};
 }
 

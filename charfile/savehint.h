@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "charactersheet.h"
+#include "charfile/charactersheet.h"
 
 #include <QLocale>
 #include <QString>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "terminationguard.h"
+#include "charfile/terminationguard.h"
 
 #include <QtGlobal>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "centredialog.h"
+#include "editor/centredialog.h"
 
 #include <QScreen>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "fieldhint.h"
+#include "editor/fieldhint.h"
 
 #include <QLineEdit>
 #include <QPalette>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "fitfont.h"
+#include "editor/fitfont.h"
 
 #include <QFontMetrics>
 #include <QLabel>

@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "frmabout.h"
+#include "editor/frmabout.h"
+
+#include "editor/applicationtitle.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -7,7 +9,7 @@
 frmAbout::frmAbout(QWidget *parent) : CentredDialog(QSize(319, 238), parent)
 {
     setObjectName(QStringLiteral("frmAbout"));
-    setWindowTitle(QStringLiteral("About"));
+    setWindowTitle(tr("About"));
     setWindowIcon(QIcon(QStringLiteral(":/images/icon-32.png")));
     setAutoFillBackground(true);
     QPalette palette = this->palette();
@@ -18,9 +20,9 @@ frmAbout::frmAbout(QWidget *parent) : CentredDialog(QSize(319, 238), parent)
     picture->setObjectName(QStringLiteral("Image1"));
     picture->setPixmap(QPixmap(QStringLiteral(":/images/about")));
     picture->setGeometry(0, 0, 320, 200);
-    picture->setAccessibleName(QStringLiteral("Quenfar Character Editor"));
+    picture->setAccessibleName(applicationTitle());
 
-    auto *btnOK = new QPushButton(QStringLiteral("&OK"), this);
+    auto *btnOK = new QPushButton(tr("&OK"), this);
     btnOK->setObjectName(QStringLiteral("btnOK"));
     btnOK->setGeometry(111, 208, 105, 25);
     btnOK->setDefault(true);

@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "frmmain.h"
+#include "editor/frmmain.h"
 
-#include "fieldhint.h"
-#include "fitfont.h"
-#include "itemselector.h"
-#include "numberrules.h"
-#include "savehint.h"
+#include "charfile/numberrules.h"
+#include "charfile/savehint.h"
+#include "editor/applicationtitle.h"
+#include "editor/fieldhint.h"
+#include "editor/fitfont.h"
+#include "editor/itemselector.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -26,13 +27,24 @@ constexpr int FirstRowTop = 80;
 constexpr int RowHeight = 24;
 constexpr int TitleWidth = 297;
 constexpr int TitleTop = 8;
+// The slots of rows 1 to 8: their labels are narrower than those of rows 9 to 12, and they come
+// earlier in the focus order.
+constexpr int UpperSlots = 8;
 
-// Outer sizes (frame and caption included) that a successful load gives the window.
-constexpr QSize QF1Size(417, 308);
-constexpr QSize QF2Size(467, 308);
-constexpr QSize QF3Size(466, 400);
-
-const QString ApplicationTitle = QStringLiteral("Quenfar Editor");
+// The outer size (frame and caption included) that a successful load gives the window: wide
+// enough for the game's columns, high enough for its rows.
+QSize outerSizeOf(GameKind kind)
+{
+    switch (kind) {
+    case GameKind::QF1:
+        return {417, 308};
+    case GameKind::QF2:
+        return {467, 308};
+    case GameKind::QF3:
+        return {466, 400};
+    }
+    return DesignSize;
+}
 
 int rowTop(int row)
 {
@@ -55,7 +67,8 @@ QLabel *yellowLabel(const QString &text, const QRect &place, Qt::Alignment align
 
 frmMain::frmMain(const OpenRequest &request, QWidget *parent)
     : QWidget(parent), strFile(request.gstrFile), intType(request.gintType),
-      intCharNum(request.gintType == gameNumber(GameKind::QF3) ? request.gintCharNum : 0),
+      m_game(gameInfo(static_cast<GameKind>(intType))),
+      intCharNum(m_game.isRoster() ? request.gintCharNum : 0),
       m_fileAccess(std::make_unique<FileAccess>())
 {
     setObjectName(QStringLiteral("frmMain"));
@@ -88,16 +101,26 @@ void frmMain::setFileAccess(std::unique_ptr<FileAccess> access)
 
 void frmMain::createControls()
 {
+    createHeadings();
+    createFieldRows();
+    createItemSlots();
+    setFocusOrder();
+}
+
+void frmMain::createHeadings()
+{
     imgTitle = new QLabel(this);
     imgTitle->setObjectName(QStringLiteral("imgTitle"));
     const QPixmap title(QStringLiteral(":/images/title.png"));
     imgTitle->setPixmap(title);
     imgTitle->setGeometry(88, TitleTop, TitleWidth, 67);
 
-    lblItemExtra =
-        yellowLabel(QStringLiteral("Uses"), QRect(408, 64, 41, 17), Qt::AlignHCenter, this);
+    lblItemExtra = yellowLabel(tr("Uses"), QRect(408, 64, 41, 17), Qt::AlignHCenter, this);
     lblItemExtra->setObjectName(QStringLiteral("lblItemExtra"));
+}
 
+void frmMain::createFieldRows()
+{
     struct FieldRow {
         QLineEdit **edit;
         FieldKind kind;
@@ -132,11 +155,14 @@ void frmMain::createControls()
         ++row;
     }
     txtName->setMaxLength(CharacterSheet::MaxNameLength);
+}
 
+void frmMain::createItemSlots()
+{
     for (int slot = 1; slot <= CharacterSheet::SlotCount; ++slot) {
         const int index = slot - 1;
         const int top = rowTop(slot);
-        const QRect place = slot > 8 ? QRect(232, top, 49, 17) : QRect(240, top, 41, 17);
+        const QRect place = slot > UpperSlots ? QRect(232, top, 49, 17) : QRect(240, top, 41, 17);
         lblItem[index] =
             yellowLabel(fieldLabel({FieldKind::Item, slot}), place, Qt::AlignRight, this);
         lblItem[index]->setObjectName(QStringLiteral("lblItem%1").arg(slot));
@@ -146,42 +172,49 @@ void frmMain::createControls()
     fitFontToLabels(this);
 
     m_itemNames = new QStringListModel(this);
-    // Selectors a game lacks keep the empty list a selector comes with.
-    const int filled = intType == gameNumber(GameKind::QF3) ? CharacterSheet::SlotCount : 8;
-    for (int slot = 1; slot <= CharacterSheet::SlotCount; ++slot) {
-        const int index = slot - 1;
-        const int top = rowTop(slot);
-        const QString itemLabel = fieldLabel({FieldKind::Item, slot});
-        auto *combo = new ItemSelector(this);
-        combo->setObjectName(QStringLiteral("cboItem%1").arg(slot));
-        combo->setAccessibleName(itemLabel);
-        combo->setGeometry(288, top, 113, 21);
-        if (slot <= filled)
-            combo->setModel(m_itemNames);
-        combo->setMaxVisibleItems(16);
-        connect(combo, &QComboBox::currentIndexChanged, this,
-                [this, slot](int code) { itemSelected(slot, code); });
-        connect(combo, &QComboBox::activated, this,
-                [this, slot](int code) { itemSelected(slot, code); });
-        cboItem[index] = combo;
-        lblItem[index]->setBuddy(combo);
+    for (int slot = 1; slot <= CharacterSheet::SlotCount; ++slot)
+        createItemSlot(slot);
+}
 
-        auto *uses = new QLineEdit(this);
-        uses->setObjectName(QStringLiteral("txtItem%1Extra").arg(slot));
-        uses->setAccessibleName(fieldLabel({FieldKind::ItemExtra, slot}));
-        uses->setGeometry(408, top, 41, 21);
-        connect(uses, &QLineEdit::textChanged, this, [this] { blnDirty = true; });
-        watchSaveHint(uses, {FieldKind::ItemExtra, slot});
-        txtItemExtra[index] = uses;
-    }
+void frmMain::createItemSlot(int slot)
+{
+    const int index = slot - 1;
+    const int top = rowTop(slot);
+    auto *combo = new ItemSelector(this);
+    combo->setObjectName(QStringLiteral("cboItem%1").arg(slot));
+    combo->setAccessibleName(fieldLabel({FieldKind::Item, slot}));
+    combo->setGeometry(288, top, 113, 21);
+    // Selectors the game lacks keep the empty list a selector comes with.
+    if (slot <= m_game.itemSlots)
+        combo->setModel(m_itemNames);
+    combo->setMaxVisibleItems(16);
+    connect(combo, &QComboBox::currentIndexChanged, this,
+            [this, slot](int code) { itemSelected(slot, code); });
+    connect(combo, &QComboBox::activated, this,
+            [this, slot](int code) { itemSelected(slot, code); });
+    cboItem[index] = combo;
+    lblItem[index]->setBuddy(combo);
 
+    auto *uses = new QLineEdit(this);
+    uses->setObjectName(QStringLiteral("txtItem%1Extra").arg(slot));
+    uses->setAccessibleName(fieldLabel({FieldKind::ItemExtra, slot}));
+    uses->setGeometry(408, top, 41, 21);
+    connect(uses, &QLineEdit::textChanged, this, [this] { blnDirty = true; });
+    watchSaveHint(uses, {FieldKind::ItemExtra, slot});
+    txtItemExtra[index] = uses;
+}
+
+void frmMain::setFocusOrder()
+{
+    // The upper slots' selectors follow the hit points, and their uses the spell points; the lower
+    // slots come last.
     QList<QWidget *> focusOrder = {txtName, txtExperience, txtGold, txtHitPointsMax,
                                    txtHitPointsCurrent};
-    focusOrder.append(QList<QWidget *>(cboItem.begin(), cboItem.begin() + 8));
+    focusOrder.append(QList<QWidget *>(cboItem.begin(), cboItem.begin() + UpperSlots));
     focusOrder.append({txtSpellPointsMax, txtSpellPointsCurrent});
-    focusOrder.append(QList<QWidget *>(txtItemExtra.begin(), txtItemExtra.begin() + 8));
-    focusOrder.append(QList<QWidget *>(cboItem.begin() + 8, cboItem.end()));
-    focusOrder.append(QList<QWidget *>(txtItemExtra.begin() + 8, txtItemExtra.end()));
+    focusOrder.append(QList<QWidget *>(txtItemExtra.begin(), txtItemExtra.begin() + UpperSlots));
+    focusOrder.append(QList<QWidget *>(cboItem.begin() + UpperSlots, cboItem.end()));
+    focusOrder.append(QList<QWidget *>(txtItemExtra.begin() + UpperSlots, txtItemExtra.end()));
     for (qsizetype i = 1; i < focusOrder.size(); ++i)
         setTabOrder(focusOrder[i - 1], focusOrder[i]);
 }
@@ -210,17 +243,15 @@ void frmMain::SetupForm()
 {
     setWindowTitle(strFile);
     LoadItems();
-    switch (intType) {
-    case gameNumber(GameKind::QF1):
+    switch (m_game.kind) {
+    case GameKind::QF1:
         LoadQF1Character();
         break;
-    case gameNumber(GameKind::QF2):
+    case GameKind::QF2:
         LoadQF2Character();
         break;
-    case gameNumber(GameKind::QF3):
+    case GameKind::QF3:
         LoadQF3Character();
-        break;
-    default:
         break;
     }
     blnDirty = false;
@@ -238,6 +269,7 @@ void frmMain::LoadItems()
         uses->clear();
 }
 
+// The three games' loads differ only in the layout the core reads them by.
 void frmMain::LoadQF1Character()
 {
     loadFromFile();
@@ -255,7 +287,7 @@ void frmMain::LoadQF3Character()
 
 CharacterLocation frmMain::location() const
 {
-    return {static_cast<GameKind>(intType), strFile, intCharNum};
+    return {m_game.kind, strFile, intCharNum};
 }
 
 void frmMain::loadFromFile()
@@ -318,32 +350,19 @@ void frmMain::applyLayoutStep()
         else
             resize(outer);
     };
-    switch (intType) {
-    case gameNumber(GameKind::QF1):
+    if (!m_game.hasUses) {
         lblItemExtra->hide();
         for (QLineEdit *uses : txtItemExtra)
             uses->hide();
-        for (int index = 8; index < CharacterSheet::SlotCount; ++index) {
-            lblItem[index]->hide();
-            cboItem[index]->hide();
-        }
-        setOuterSize(QF1Size);
-        break;
-    case gameNumber(GameKind::QF2):
-        for (int index = 8; index < CharacterSheet::SlotCount; ++index) {
-            lblItem[index]->hide();
-            cboItem[index]->hide();
-            txtItemExtra[index]->hide();
-        }
-        setOuterSize(QF2Size);
-        break;
-    case gameNumber(GameKind::QF3):
-        setOuterSize(QF3Size);
-        setWindowTitle(strFile + QStringLiteral(" (Character # %1)").arg(intCharNum));
-        break;
-    default:
-        break;
     }
+    for (int index = m_game.itemSlots; index < CharacterSheet::SlotCount; ++index) {
+        lblItem[index]->hide();
+        cboItem[index]->hide();
+        txtItemExtra[index]->hide();
+    }
+    setOuterSize(outerSizeOf(m_game.kind));
+    if (m_game.isRoster())
+        setWindowTitle(strFile + tr(" (Character # %1)").arg(intCharNum));
 }
 
 void frmMain::lockFields()
@@ -362,7 +381,8 @@ void frmMain::lockFields()
 
 void frmMain::itemSelected(int slot, int code)
 {
-    if (intType == gameNumber(GameKind::QF2) && slot <= 8 && code >= 0)
+    // Only items that carry a uses flag preset their slot's uses.
+    if (slot <= m_game.itemSlots && strItems.hasUsesFlag(code))
         txtItemExtra[slot - 1]->setText(strItems.presetsUses(code) ? QStringLiteral("255")
                                                                    : QStringLiteral("0"));
     blnDirty = true;
@@ -370,10 +390,10 @@ void frmMain::itemSelected(int slot, int code)
 
 void frmMain::showLoadError(const QString &reason)
 {
-    QMessageBox box(QMessageBox::Warning, ApplicationTitle,
-                    QStringLiteral("There was an error loading this character.  If you'd like it "
-                                   "fixed, E-Mail your character file to %1, and we'll fix it "
-                                   "right away.")
+    QMessageBox box(QMessageBox::Warning, messageBoxTitle(),
+                    tr("There was an error loading this character.  If you'd like it "
+                       "fixed, E-Mail your character file to %1, and we'll fix it "
+                       "right away.")
                         .arg(QStringLiteral(QUENFAR_SUPPORT_EMAIL)),
                     QMessageBox::Ok, window());
     box.setInformativeText(
@@ -421,10 +441,10 @@ void frmMain::ValidateNumbers()
 bool frmMain::SaveCharacter()
 {
     if (!m_loaded) {
-        QMessageBox::warning(window(), ApplicationTitle,
-                             QStringLiteral("This character could not be loaded, so it cannot be "
-                                            "saved: saving would write fields that were never read "
-                                            "over the character in \u201C%1\u201D.")
+        QMessageBox::warning(window(), messageBoxTitle(),
+                             tr("This character could not be loaded, so it cannot be "
+                                "saved: saving would write fields that were never read "
+                                "over the character in \u201C%1\u201D.")
                                  .arg(QDir::toNativeSeparators(strFile)));
         return false;
     }
@@ -439,11 +459,10 @@ bool frmMain::SaveCharacter()
     }
     if (!result.ok) {
         const QString message =
-            result.field
-                ? result.error
-                : QStringLiteral("The character could not be saved to \u201C%1\u201D.\n\n%2")
-                      .arg(QDir::toNativeSeparators(strFile), result.error);
-        QMessageBox::warning(window(), ApplicationTitle, message);
+            result.field ? result.error
+                         : tr("The character could not be saved to \u201C%1\u201D.\n\n%2")
+                               .arg(QDir::toNativeSeparators(strFile), result.error);
+        QMessageBox::warning(window(), messageBoxTitle(), message);
         if (result.field) {
             QWidget *atFault = result.field->kind == FieldKind::Item
                                    ? static_cast<QWidget *>(cboItem[result.field->slot - 1])
@@ -459,10 +478,9 @@ bool frmMain::SaveCharacter()
 
 bool frmMain::confirmSaveOverChange(const QString &change)
 {
-    return QMessageBox::question(window(), ApplicationTitle,
-                                 change + QStringLiteral("\n\nSave this character into it anyway?"),
-                                 QMessageBox::Yes | QMessageBox::No,
-                                 QMessageBox::No) == QMessageBox::Yes;
+    return QMessageBox::question(
+               window(), messageBoxTitle(), change + tr("\n\nSave this character into it anyway?"),
+               QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
 }
 
 bool frmMain::promptToSave()
@@ -470,9 +488,9 @@ bool frmMain::promptToSave()
     if (!blnDirty)
         return true;
     const QMessageBox::StandardButton answer = QMessageBox::question(
-        window(), ApplicationTitle,
-        QStringLiteral("You have made changes to your Quenfar %1 character, %2.  Do you want to "
-                       "save your changes before you close their file?")
+        window(), messageBoxTitle(),
+        tr("You have made changes to your Quenfar %1 character, %2.  Do you want to "
+           "save your changes before you close their file?")
             .arg(intType)
             .arg(strCharName),
         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);

@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "openrequest.h"
+#include "editor/openrequest.h"
 
-#include "characterfile.h"
-#include "fileaccess.h"
-#include "itemcatalogue.h"
+#include "charfile/characterfile.h"
+#include "charfile/fileaccess.h"
+#include "charfile/gameinfo.h"
+#include "items/itemcatalogue.h"
 
 #include <QWidget>
 
@@ -61,6 +62,11 @@ protected:
 
 private:
     void createControls();
+    void createHeadings();
+    void createFieldRows();
+    void createItemSlots();
+    void createItemSlot(int slot);
+    void setFocusOrder();
     void watchSaveHint(QLineEdit *edit, quenfar::SheetField field);
     void InitItemData();
     void SetupForm();
@@ -82,6 +88,7 @@ private:
     bool confirmSaveOverChange(const QString &change);
 
     qint16 intType = 0;
+    const quenfar::GameInfo &m_game;
     int intCharNum = 0;
     QString strCharName;
     quenfar::ItemCatalogue strItems;

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "frmqf3char.h"
+#include "editor/frmqf3char.h"
 
-#include "fitfont.h"
-#include "roster.h"
+#include "charfile/roster.h"
+#include "editor/fitfont.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -13,7 +13,7 @@ frmQF3Char::frmQF3Char(OpenRequest &request, QWidget *parent)
     : CentredDialog(QSize(256, 277), parent), m_request(request)
 {
     setObjectName(QStringLiteral("frmQF3Char"));
-    setWindowTitle(QStringLiteral("Select a Character"));
+    setWindowTitle(tr("Select a Character"));
 
     lblTitle = new QLabel(this);
     lblTitle->setObjectName(QStringLiteral("lblTitle"));
@@ -25,14 +25,14 @@ frmQF3Char::frmQF3Char(OpenRequest &request, QWidget *parent)
     lstChar->setObjectName(QStringLiteral("lstChar"));
     lstChar->setGeometry(40, 40, 177, 186);
     lstChar->setSelectionMode(QAbstractItemView::SingleSelection);
-    lstChar->setAccessibleName(QStringLiteral("Characters"));
+    lstChar->setAccessibleName(tr("Characters"));
 
-    btnOK = new QPushButton(QStringLiteral("&OK"), this);
+    btnOK = new QPushButton(tr("&OK"), this);
     btnOK->setObjectName(QStringLiteral("btnOK"));
     btnOK->setGeometry(40, 240, 81, 25);
     btnOK->setDefault(true);
 
-    btnCancel = new QPushButton(QStringLiteral("&Cancel"), this);
+    btnCancel = new QPushButton(tr("&Cancel"), this);
     btnCancel->setObjectName(QStringLiteral("btnCancel"));
     btnCancel->setGeometry(136, 240, 81, 25);
 
@@ -49,8 +49,8 @@ frmQF3Char::frmQF3Char(OpenRequest &request, QWidget *parent)
     if (!listing.ok)
         m_listingError = listing.error;
     lstChar->addItems(listing.names);
-    lblTitle->setText(QStringLiteral("You have %1 characters in your THIEVES.INF file.  Select "
-                                     "which one you'd like to edit.")
+    lblTitle->setText(tr("You have %1 characters in your THIEVES.INF file.  Select "
+                         "which one you'd like to edit.")
                           .arg(listing.names.size()));
     fitFontToLabels(this);
 }

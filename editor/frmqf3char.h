@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "centredialog.h"
-#include "openrequest.h"
+#include "editor/centredialog.h"
+#include "editor/openrequest.h"
 
 class QLabel;
 class QListWidget;

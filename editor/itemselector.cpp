@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "itemselector.h"
+#include "editor/itemselector.h"
 
 #include <QAbstractItemView>
 #include <QCompleter>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // One game's character loads and saves, fed arbitrary bytes as the character file (for Quenfar 3,
 // as the roster). The game comes from FUZZ_GAME (1, 2 or 3) at compile time.
-#include "fuzzsupport.h"
+#include "fuzz/fuzzsupport.h"
 
 #include <QLocale>
 

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The roster listing, fed arbitrary bytes as THIEVES.INF, and the records at its end that a
 // player can pick from it.
-#include "ansicodepage.h"
-#include "fuzzsupport.h"
-#include "gamelayout.h"
-#include "memoryfileaccess.h"
-#include "roster.h"
+#include "charfile/ansicodepage.h"
+#include "charfile/gamelayout.h"
+#include "charfile/roster.h"
+#include "fuzz/fuzzsupport.h"
+#include "fuzz/memoryfileaccess.h"
 
 #include <cmath>
 

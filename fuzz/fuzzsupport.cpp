@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "fuzzsupport.h"
+#include "fuzz/fuzzsupport.h"
 
-#include "ansicodepage.h"
-#include "gamelayout.h"
-#include "memoryfileaccess.h"
-#include "numberrules.h"
+#include "charfile/ansicodepage.h"
+#include "charfile/gamelayout.h"
+#include "charfile/numberrules.h"
+#include "fuzz/memoryfileaccess.h"
 
 #include <cstdarg>
 #include <cstdio>

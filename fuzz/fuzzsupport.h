@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "characterfile.h"
-#include "charactersheet.h"
-#include "gamekind.h"
+#include "charfile/characterfile.h"
+#include "charfile/charactersheet.h"
+#include "charfile/gamekind.h"
 
 #include <QByteArray>
 #include <QLocale>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "fileaccess.h"
+#include "charfile/fileaccess.h"
 
 #include <QByteArray>
 

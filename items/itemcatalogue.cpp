@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "itemcatalogue.h"
+#include "items/itemcatalogue.h"
 
-#include "itemtables.h"
+#include "items/itemtables.h"
 
 namespace quenfar {
 

@@ -26,6 +26,8 @@ public:
     QString usesFlag(int code) const;
     // Whether picking the item presets its uses to 255 (Quenfar 2); false where no flag is held.
     bool presetsUses(int code) const;
+    // Whether the item carries a uses flag at all, which only Quenfar 2 items do.
+    bool hasUsesFlag(int code) const { return !usesFlag(code).isEmpty(); }
 
     // Highest filled code, or -1 while the catalogue is empty.
     int highestCode() const { return m_highestCode; }

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "itemtables.h"
+#include "items/itemtables.h"
 
 #include <iterator>
 

@@ -5,8 +5,8 @@
 // literal numbers, the code page as a literal table) so that a wrong offset or character in the
 // library shows up as a mismatch instead of being copied into the expectation.
 
-#include "charactersheet.h"
-#include "gamekind.h"
+#include "charfile/charactersheet.h"
+#include "charfile/gamekind.h"
 
 #include <QByteArray>
 #include <QFile>

@@ -5,9 +5,9 @@
 // It starts as the editor does, and starts idle threads besides, as the editor's toolkit does: a
 // signal sent to the process may be delivered to any thread that does not block it.
 
-#include "characterfile.h"
-#include "savingsheets.h"
-#include "terminationguard.h"
+#include "charfile/characterfile.h"
+#include "charfile/terminationguard.h"
+#include "tests/charfile/savingsheets.h"
 
 #include <QLocale>
 

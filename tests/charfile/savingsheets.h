@@ -4,7 +4,7 @@
 // The two characters save_loop writes by turns: every field of one differs from the same field of
 // the other, so a record made of parts of both shows.
 
-#include "charactersheet.h"
+#include "charfile/charactersheet.h"
 
 namespace savingsheets {
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ansicodepage.h"
-#include "charfixtures.h"
+#include "charfile/ansicodepage.h"
+#include "tests/charfile/charfixtures.h"
 
 #include <QTest>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "characterfile.h"
-#include "charfixtures.h"
-#include "numberrules.h"
+#include "charfile/characterfile.h"
+#include "charfile/numberrules.h"
+#include "tests/charfile/charfixtures.h"
 
 #include <QFileInfo>
 #include <QLocale>

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "characterfile.h"
-#include "charfixtures.h"
-#include "fileaccess.h"
-#include "gamelayout.h"
-#include "numberrules.h"
-#include "roster.h"
+#include "charfile/characterfile.h"
+#include "charfile/fileaccess.h"
+#include "charfile/gamelayout.h"
+#include "charfile/numberrules.h"
+#include "charfile/roster.h"
+#include "tests/charfile/charfixtures.h"
 
 #include <QCoreApplication>
 #include <QDir>

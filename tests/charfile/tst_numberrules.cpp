@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "charactersheet.h"
-#include "numberrules.h"
+#include "charfile/charactersheet.h"
+#include "charfile/numberrules.h"
 
 #include <QLocale>
 #include <QTest>

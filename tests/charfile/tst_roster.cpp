@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "characterfile.h"
-#include "charfixtures.h"
-#include "roster.h"
+#include "charfile/characterfile.h"
+#include "charfile/roster.h"
+#include "tests/charfile/charfixtures.h"
 
 #include <QLocale>
 #include <QRandomGenerator>

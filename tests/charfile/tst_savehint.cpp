@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "characterfile.h"
-#include "charfixtures.h"
-#include "numberrules.h"
-#include "savehint.h"
+#include "charfile/characterfile.h"
+#include "charfile/numberrules.h"
+#include "charfile/savehint.h"
+#include "tests/charfile/charfixtures.h"
 
 #include <QRegularExpression>
 #include <QTemporaryDir>

@@ -5,8 +5,8 @@
 // literal numbers, so a wrong offset in the program shows up as a mismatch), a driver that answers
 // the modal dialogs a command opens, and small steps a player takes in the windows.
 
-#include "frmmain.h"
-#include "frmmdimain.h"
+#include "app/frmmdimain.h"
+#include "editor/frmmain.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>

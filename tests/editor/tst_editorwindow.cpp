@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "editorfixtures.h"
+#include "tests/editor/editorfixtures.h"
 
-#include "frmmain.h"
-#include "frmmdimain.h"
+#include "app/frmmdimain.h"
+#include "editor/frmmain.h"
 
 #include <QAccessible>
 #include <QCompleter>

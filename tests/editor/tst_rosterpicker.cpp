@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "editorfixtures.h"
+#include "tests/editor/editorfixtures.h"
 
-#include "frmmain.h"
-#include "frmmdimain.h"
-#include "gamelayout.h"
+#include "app/frmmdimain.h"
+#include "charfile/gamelayout.h"
+#include "editor/frmmain.h"
 
 #include <QDir>
 #include <QLabel>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "editorfixtures.h"
+#include "tests/editor/editorfixtures.h"
 
-#include "frmmain.h"
-#include "frmmdimain.h"
-#include "storednothing.h"
+#include "app/frmmdimain.h"
+#include "app/storednothing.h"
+#include "editor/frmmain.h"
 
 #include <QDirIterator>
 #include <QListView>

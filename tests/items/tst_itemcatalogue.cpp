@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "expecteditems.h"
-#include "itemcatalogue.h"
+#include "items/itemcatalogue.h"
+#include "tests/items/expecteditems.h"
 
 #include <QHash>
 #include <QList>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Writes one sample character of each game, with invented values, into the folder given as the
 // only argument: Aldric.tpw (Quenfar 1), Brenna.tw (Quenfar 2) and a THIEVES.INF roster.
-#include "characterfile.h"
+#include "charfile/characterfile.h"
 
 #include <QCoreApplication>
 #include <QDir>
