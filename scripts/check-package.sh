@@ -85,19 +85,19 @@ depends_names=$(echo "$depends" | tr ',' '\n' |
     sed -e 's/(.*)//' -e 's/|.*//' -e 's/[[:space:]]//g')
 build_binary=$build_dir/app/quenfar-editor
 for library in $(readelf -d "$build_binary" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'); do
-    # ldd names most libraries "name => path", but the dynamic loader by its path alone.
-    library_path=$(ldd "$build_binary" | awk -v lib="$library" '
-        $1 == lib && $2 == "=>" { print $3; exit }
-        $1 ~ ("/" lib "$") { print $1; exit }')
-    if [ -z "$library_path" ]; then
-        fail "ldd does not say where $library is"
-        continue
-    fi
+    # ldd names most libraries "name => path"; the dynamic loader it names by its path alone.
+    library_path=$(ldd "$build_binary" |
+        awk -v lib="$library" '$1 == lib { print $3 } $1 ~ ("/" lib "$") { print $1 }')
     owner=""
-    for candidate in "$library_path" "${library_path#/usr}" "/usr$library_path" \
-        "$(readlink -f "$library_path")"; do
-        owner=$(dpkg-query -S "$candidate" 2>/dev/null | head -n 1 | cut -d: -f1) && break
-    done
+    if [ -n "$library_path" ]; then
+        for candidate in "$library_path" "${library_path#/usr}" "/usr$library_path" \
+            "$(readlink -f "$library_path")"; do
+            owner=$(dpkg-query -S "$candidate" 2>/dev/null | head -n 1 | cut -d: -f1) || true
+            if [ -n "$owner" ]; then
+                break
+            fi
+        done
+    fi
     if [ -z "$owner" ]; then
         fail "no installed package holds $library ($library_path)"
     elif echo "$depends_names" | grep -qx "$owner"; then
