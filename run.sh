@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Installs what is missing, builds the editor and starts it in scratch/, which holds copies of the
+# Installs what is missing, builds the editor (the dev preset, in build/) and starts it in scratch/, which holds copies of the
 # sample characters.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/ensure-packages.sh
 ensure_packages "${BUILD_PACKAGES[@]}"
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build --parallel
+cmake --preset dev
+cmake --build --preset dev --parallel
 
 # The editor writes into the files it opens: work on copies so the samples stay as they are. A
 # sample is copied only when scratch/ has no file of its name, so what was edited there stays.

@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Installs what is missing, builds the editor and runs every test.
+# Installs what is missing, checks the formatting, builds the editor with warnings as errors (the
+# ci preset, in build-ci/) and runs every test.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/ensure-packages.sh
-ensure_packages "${BUILD_PACKAGES[@]}" "${DESKTOP_PACKAGES[@]}"
+ensure_packages "${BUILD_PACKAGES[@]}" "${DESKTOP_PACKAGES[@]}" clang-format-14
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build --parallel
-QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure --parallel "$(nproc)"
+scripts/check-format.sh
+
+cmake --preset ci
+cmake --build --preset ci --parallel
+ctest --preset ci --parallel "${CTEST_PARALLEL_LEVEL:-$(nproc)}"
 
 # The .deb: built in build-package/, checked by lintian, unpacked into a scratch root and checked
 # against its desktop entry and metainfo, which the validators check too. The script installs

@@ -359,7 +359,7 @@ SaveResult saveCharacter(const CharacterLocation &location, const CharacterSheet
         // A termination signal waits until the bytes are on the device.
         const SaveInProgress saving;
         if (!file.writeAt(start, span.constData(), span.size())) {
-            const SaveResult failed = fileFailure(notWritten, file);
+            SaveResult failed = fileFailure(notWritten, file);
             // A write that stopped part way left new bytes among the old ones: put the old ones
             // back.
             file.writeAt(start, original.constData(), original.size());

@@ -5,7 +5,7 @@
 #include "charfile/gamelayout.h"
 #include "charfile/roster.h"
 #include "fuzz/fuzzsupport.h"
-#include "fuzz/memoryfileaccess.h"
+#include "tests/support/memoryfileaccess.h"
 
 #include <cmath>
 

@@ -4,7 +4,8 @@
 #include "charfile/ansicodepage.h"
 #include "charfile/gamelayout.h"
 #include "charfile/numberrules.h"
-#include "fuzz/memoryfileaccess.h"
+#include "tests/support/memoryfileaccess.h"
+#include "tests/support/testlayout.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -25,45 +26,42 @@ void fuzzFailure(const char *file, int line, const char *condition, const char *
 
 namespace {
 
+// The roles of each byte, from the tests' own layouts (tests/support/testlayout.h), which are
+// written out apart from the core's tables.
 ExpectedLayout makeLayout(GameKind kind)
 {
-    ExpectedLayout layout{kind, 8, false, 127, 0, 0, {}};
+    const fixture::Layout tested = fixture::layoutFor(kind);
+    ExpectedLayout layout{kind,
+                          tested.itemSlots,
+                          false,
+                          tested.highestCode,
+                          kind == GameKind::QF3 ? fixture::RecordSize : 0,
+                          tested.end,
+                          {}};
     auto mark = [&layout](int first, int count, ByteRole role) {
         for (int offset = first; offset < first + count; ++offset)
             layout.roles[offset] = role;
-        layout.end = std::max(layout.end, first + count);
     };
-    mark(0, 15, ByteRole::Name);
-    switch (kind) {
-    case GameKind::QF1:
-        mark(45, 8, ByteRole::Number);
-        for (int slot = 0; slot < 8; ++slot)
-            mark(53 + 2 * slot, 1, ByteRole::ItemCode);
-        mark(69, 8, ByteRole::Number);
-        break;
-    case GameKind::QF2:
-        layout.hasUses = true;
-        mark(35, 8, ByteRole::Number);
-        for (int slot = 0; slot < 8; ++slot) {
-            mark(43 + 2 * slot, 1, ByteRole::ItemCode);
-            mark(44 + 2 * slot, 1, ByteRole::Zero);
+    for (const fixture::Place &place : tested.loadOrder) {
+        switch (place.width) {
+        case fixture::Width::Name:
+            mark(place.offset, fixture::byteCount(place.width), ByteRole::Name);
+            break;
+        case fixture::Width::Int16:
+        case fixture::Width::Int32:
+            mark(place.offset, fixture::byteCount(place.width), ByteRole::Number);
+            break;
+        case fixture::Width::Code:
+            mark(place.offset, 1, ByteRole::ItemCode);
+            break;
+        case fixture::Width::Uses:
+            layout.hasUses = true;
+            mark(place.offset, 1, ByteRole::Uses);
+            break;
         }
-        mark(59, 8, ByteRole::Uses);
-        mark(67, 8, ByteRole::Number);
-        break;
-    case GameKind::QF3:
-        layout.slotCount = 12;
-        layout.hasUses = true;
-        layout.highestItemCode = 248;
-        layout.recordSize = 120;
-        mark(21, 8, ByteRole::Number);
-        mark(33, 8, ByteRole::Number);
-        for (int slot = 0; slot < 12; ++slot) {
-            mark(49 + 3 * slot, 1, ByteRole::ItemCode);
-            mark(50 + 3 * slot, 1, ByteRole::Uses);
-        }
-        break;
     }
+    for (int zeroed : tested.zeroedBytes)
+        mark(zeroed, 1, ByteRole::Zero);
     return layout;
 }
 

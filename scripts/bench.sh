@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Builds the benchmarks in a Release tree of their own (build-bench/), runs them with repetitions
-# and prints the medians of each action beside its lower bound, with their ratios and targets.
-# The start-up and memory benchmarks run a second time on a real X server (Xvfb with the openbox
-# window manager), which this script starts and ends.
+# Builds the benchmarks in a Release tree of their own (the bench preset, in build-bench/), runs
+# them with repetitions and prints the medians of each action beside its lower bound, with their
+# ratios and targets. The start-up and memory benchmarks run a second time on a real X server (Xvfb
+# with the openbox window manager), which this script starts and ends.
 # Not a test: timings depend on the machine and its load. Usage: scripts/bench.sh [REPETITIONS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -12,9 +12,8 @@ ensure_packages "${BUILD_PACKAGES[@]}" libbenchmark-dev xvfb openbox x11-utils q
 
 repetitions="${1:-7}"
 build=build-bench
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUENFAR_BUILD_BENCH=ON \
-    -DBUILD_TESTING=OFF >/dev/null
-cmake --build "$build" --parallel --target quenfar-bench bench-report
+cmake --preset bench >/dev/null
+cmake --build --preset bench --parallel
 
 # Repetitions of all benchmarks interleave at random, so a change in the machine's load falls on
 # an action and its lower bound alike.

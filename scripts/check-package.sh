@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Builds the .deb in build-package/, runs lintian on it, unpacks it into a scratch root and checks
-# that it installs what the desktop entry and the AppStream metainfo promise, that the validators
-# accept both, and that the installed editor starts. Exits non-zero when any check fails.
+# Builds the .deb in build-package/ (the package preset), runs lintian on it, unpacks it into a
+# scratch root and checks that it installs what the desktop entry and the AppStream metainfo
+# promise, that the validators accept both, and that the installed editor starts. Exits non-zero
+# when any check fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/ensure-packages.sh
@@ -50,8 +51,8 @@ check "appstreamcli validate --no-net $metainfo_source" \
     appstreamcli validate --no-net "$metainfo_source"
 
 echo "== building the package in $build_dir/"
-cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
-cmake --build "$build_dir" --parallel
+cmake --preset package >/dev/null
+cmake --build --preset package --parallel
 rm -f "$build_dir"/*.deb
 (cd "$build_dir" && cpack -G DEB)
 shopt -s nullglob

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Builds the fuzz targets (fuzz/) with clang's libFuzzer and the address and undefined-behaviour
-# sanitizers, and runs them one after another for SECONDS in all (default 60), shared evenly.
-# Prints each target's executions and time; fails on any crash, sanitizer report or broken property.
+# Builds the fuzz targets (fuzz/, the fuzz preset in build-fuzz/) with clang's libFuzzer and the
+# address and undefined-behaviour sanitizers, and runs them one after another for SECONDS in all
+# (default 60), shared evenly. Prints each target's executions and time; fails on any crash,
+# sanitizer report or broken property.
 #
 # Usage: scripts/fuzz.sh [SECONDS]
 #   FUZZ_JOBS=N   run N fuzzing processes per target at once (default 1), for long runs
@@ -21,11 +22,11 @@ seconds_per_target=$(( total_seconds / ${#targets[@]} ))
 (( seconds_per_target >= 1 )) || seconds_per_target=1
 
 build=$PWD/build-fuzz
-cmake -S fuzz -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++-14 >/dev/null
-cmake --build "$build" --parallel
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz --parallel
 
 rm -rf "$build/seeds" "$build/logs"
-"$build/make_seeds" "$build/seeds"
+"$build/fuzz/make_seeds" "$build/seeds"
 mkdir -p "$build/crashes" "$build/logs"
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
@@ -44,7 +45,7 @@ for target in "${targets[@]}"; do
     status=0
     # With several jobs, libFuzzer writes each job's log as fuzz-N.log into its working folder and
     # copies it into its own output when the job ends, so run.log holds every job's final figures.
-    (cd "$logs" && "$build/fuzz_$target" -max_total_time="$seconds_per_target" \
+    (cd "$logs" && "$build/fuzz/fuzz_$target" -max_total_time="$seconds_per_target" \
         -jobs="$jobs" -workers="$jobs" -print_final_stats=1 -timeout=10 -rss_limit_mb=2048 \
         -artifact_prefix="$build/crashes/$target-" "$corpus" "$build/seeds/$target" \
         >"$logs/run.log" 2>&1) || status=$?

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "charfile/ansicodepage.h"
-#include "tests/charfile/charfixtures.h"
+#include "tests/support/testlayout.h"
 
 #include <QTest>
 

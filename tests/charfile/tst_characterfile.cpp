@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "charfile/characterfile.h"
 #include "charfile/numberrules.h"
-#include "tests/charfile/charfixtures.h"
+#include "tests/support/memoryfileaccess.h"
+#include "tests/support/testlayout.h"
+#include "tests/support/validsheet.h"
 
 #include <QFileInfo>
 #include <QLocale>
@@ -9,7 +11,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <cstring>
 #include <memory>
 
 using fixture::English;
@@ -17,6 +18,8 @@ using fixture::gameName;
 using fixture::German;
 using fixture::Layout;
 using fixture::Place;
+using fixture::placeOf;
+using fixture::validSheet;
 using fixture::Width;
 using quenfar::CharacterLocation;
 using quenfar::CharacterSheet;
@@ -36,12 +39,6 @@ constexpr quint32 PropertySeed = 0x51E4F0A2;
 CharacterLocation locationOf(GameKind kind, const QString &path, int record = 1)
 {
     return {kind, path, kind == GameKind::QF3 ? record : 0};
-}
-
-qint64 startOf(const CharacterLocation &location)
-{
-    return location.kind == GameKind::QF3 ? qint64(location.recordNumber - 1) * fixture::RecordSize
-                                          : 0;
 }
 
 // The steps a load of these bytes must give, worked out from the layout written in the test: every
@@ -126,31 +123,6 @@ QByteArray normalisedBySave(const Layout &layout, QByteArray file, qint64 start)
     return file;
 }
 
-// A sheet that meets every save limit of every game.
-CharacterSheet validSheet()
-{
-    CharacterSheet sheet;
-    sheet.Name = QStringLiteral("Hero");
-    sheet.Experience = QStringLiteral("1000");
-    sheet.Gold = QStringLiteral("250");
-    sheet.HitPointsMax = QStringLiteral("30");
-    sheet.HitPointsCurrent = QStringLiteral("25");
-    sheet.SpellPointsMax = QStringLiteral("12");
-    sheet.SpellPointsCurrent = QStringLiteral("10");
-    sheet.Item.fill(1);
-    sheet.ItemExtra.fill(QStringLiteral("2"));
-    return sheet;
-}
-
-Place placeOf(const Layout &layout, SheetField field)
-{
-    for (const Place &place : layout.loadOrder) {
-        if (place.field == field)
-            return place;
-    }
-    return {field, -1, Width::Name};
-}
-
 // A file whose fields all hold zero, with a short name, as long as the game's data or one record.
 QByteArray plainCharacter(const Layout &layout)
 {
@@ -188,43 +160,9 @@ qint64 randomIn(qint64 lowest, qint64 highest, QRandomGenerator &random)
     return random.bounded(lowest, highest + 1);
 }
 
-// A character file held in memory, so that the property test can run many cases quickly. It acts
-// as a file opened for reading and writing: a read past the end fails, a write past the end
-// lengthens it.
-class MemoryFileAccess : public quenfar::FileAccess {
-public:
-    QByteArray bytes;
-
-    bool open(const QString &, Mode) override { return true; }
-    bool identify(quenfar::FileIdentity &identity) override
-    {
-        identity = {1, 1};
-        return true;
-    }
-    qint64 size() override { return bytes.size(); }
-    bool readAt(qint64 offset, char *data, qint64 length) override
-    {
-        if (offset < 0 || length < 0 || offset + length > bytes.size())
-            return fail(QStringLiteral("read past the end"));
-        std::memcpy(data, bytes.constData() + offset, length);
-        return true;
-    }
-    bool writeAt(qint64 offset, const char *data, qint64 length) override
-    {
-        if (offset < 0 || length < 0)
-            return fail(QStringLiteral("bad write"));
-        if (offset + length > bytes.size())
-            bytes.resize(offset + length, '\0');
-        std::memcpy(bytes.data() + offset, data, length);
-        return true;
-    }
-    bool sync() override { return true; }
-    bool close() override { return true; }
-};
-
 // One case of the property test: random file, random valid edits of every field, one save. Empty
 // when every byte is where it should be, otherwise what went wrong.
-QString randomEditCase(MemoryFileAccess &file, quint32 seed)
+QString randomEditCase(QByteArray &bytes, quint32 seed)
 {
     QRandomGenerator random(seed);
     static const Layout layouts[] = {fixture::quenfar1(), fixture::quenfar2(), fixture::quenfar3()};
@@ -232,12 +170,12 @@ QString randomEditCase(MemoryFileAccess &file, quint32 seed)
     const Layout &layout = layouts[quenfar::gameNumber(kind) - 1];
     const int record = kind == GameKind::QF3 ? random.bounded(1, 5) : 0;
     const CharacterLocation location = locationOf(kind, QStringLiteral("random"), record);
-    const qint64 start = startOf(location);
+    const qint64 start = fixture::startOf(location.kind, location.recordNumber);
 
     QByteArray original(start + layout.end + random.bounded(0, 300), '\0');
     for (char &byte : original)
         byte = char(random.generate());
-    file.bytes = original;
+    bytes = original;
 
     // Fields the game lacks hold what no save could store, so touching them shows.
     CharacterSheet sheet;
@@ -279,10 +217,11 @@ QString randomEditCase(MemoryFileAccess &file, quint32 seed)
     for (int zeroed : layout.zeroedBytes)
         expected[start + zeroed] = '\0';
 
+    MemoryFileAccess file(bytes);
     const SaveResult saved = quenfar::saveCharacter(location, sheet, English, file);
     if (!saved.ok)
         return QStringLiteral("%1 save refused: %2").arg(gameName(kind), saved.error);
-    const QString mismatch = byteMismatch(file.bytes, expected);
+    const QString mismatch = byteMismatch(bytes, expected);
     if (!mismatch.isEmpty())
         return QStringLiteral("%1 record %2: %3").arg(gameName(kind)).arg(record).arg(mismatch);
     return {};
@@ -345,7 +284,7 @@ void TestCharacterFile::loadReadsEveryFieldFromItsOwnBytesInOrder()
 
     const Layout layout = fixture::layoutFor(kind);
     const CharacterLocation location = locationOf(kind, pathOf("char"), record);
-    const qint64 start = startOf(location);
+    const qint64 start = fixture::startOf(location.kind, location.recordNumber);
     QByteArray file = QByteArray(start, '\0') + fixture::distinctBytes(layout.end);
     file += QByteArray(20, '\x7F');
     QVERIFY(fixture::writeWhole(location.path, file));
@@ -365,6 +304,7 @@ void TestCharacterFile::loadReadsEveryFieldFromItsOwnBytesInOrder()
 // edits writes the same bytes back.
 void TestCharacterFile::storedNumbersLoadAsSignedDecimalAndSaveBack_data()
 {
+    QTest::addColumn<GameKind>("kind");
     QTest::addColumn<SheetField>("field");
     QTest::addColumn<QByteArray>("stored");
     QTest::addColumn<QString>("text");
@@ -376,44 +316,56 @@ void TestCharacterFile::storedNumbersLoadAsSignedDecimalAndSaveBack_data()
     const SheetField experience{FieldKind::Experience, 0};
     const SheetField gold{FieldKind::Gold, 0};
     const SheetField uses1{FieldKind::ItemExtra, 1};
-    QTest::newRow("int16 FF FF") << hpMax << QByteArray("\xFF\xFF") << "-1";
-    QTest::newRow("int16 00 80") << hpCurrent << QByteArray("\x00\x80", 2) << "-32768";
-    QTest::newRow("int16 FF 7F") << spCurrent << QByteArray("\xFF\x7F") << "32767";
-    QTest::newRow("int16 FB FF") << spMax << QByteArray("\xFB\xFF") << "-5";
-    QTest::newRow("int32 FF FF FF FF") << experience << QByteArray("\xFF\xFF\xFF\xFF") << "-1";
-    QTest::newRow("int32 00 00 00 80")
-        << gold << QByteArray("\x00\x00\x00\x80", 4) << "-2147483648";
-    QTest::newRow("int32 FF FF FF 7F") << gold << QByteArray("\xFF\xFF\xFF\x7F") << "2147483647";
-    QTest::newRow("int32 E8 03 00 00") << experience << QByteArray("\xE8\x03\x00\x00", 4) << "1000";
-    QTest::newRow("uses FF") << uses1 << QByteArray("\xFF") << "255";
+    struct Row {
+        const char *name;
+        SheetField field;
+        QByteArray stored;
+        const char *text;
+    };
+    const Row rows[] = {
+        {"int16 FF FF", hpMax, QByteArray("\xFF\xFF"), "-1"},
+        {"int16 00 80", hpCurrent, QByteArray("\x00\x80", 2), "-32768"},
+        {"int16 FF 7F", spCurrent, QByteArray("\xFF\x7F"), "32767"},
+        {"int16 FB FF", spMax, QByteArray("\xFB\xFF"), "-5"},
+        {"int32 FF FF FF FF", experience, QByteArray("\xFF\xFF\xFF\xFF"), "-1"},
+        {"int32 00 00 00 80", gold, QByteArray("\x00\x00\x00\x80", 4), "-2147483648"},
+        {"int32 FF FF FF 7F", gold, QByteArray("\xFF\xFF\xFF\x7F"), "2147483647"},
+        {"int32 E8 03 00 00", experience, QByteArray("\xE8\x03\x00\x00", 4), "1000"},
+        {"uses FF", uses1, QByteArray("\xFF"), "255"},
+    };
+    // A row for each game that has the field: Quenfar 1 has no uses.
+    for (GameKind kind : fixture::AllGames) {
+        for (const Row &row : rows) {
+            if (placeOf(fixture::layoutFor(kind), row.field).offset >= 0)
+                QTest::addRow("%s %s", qPrintable(gameName(kind)), row.name)
+                    << kind << row.field << row.stored << QString::fromLatin1(row.text);
+        }
+    }
 }
 
 void TestCharacterFile::storedNumbersLoadAsSignedDecimalAndSaveBack()
 {
+    QFETCH(GameKind, kind);
     QFETCH(SheetField, field);
     QFETCH(QByteArray, stored);
     QFETCH(QString, text);
 
-    for (GameKind kind : {GameKind::QF1, GameKind::QF2, GameKind::QF3}) {
-        const Layout layout = fixture::layoutFor(kind);
-        const Place place = placeOf(layout, field);
-        if (place.offset < 0)
-            continue;
-        const CharacterLocation location = locationOf(kind, pathOf(gameName(kind)));
-        QByteArray file = plainCharacter(layout);
-        file.replace(place.offset, stored.size(), stored);
-        QVERIFY(fixture::writeWhole(location.path, file));
+    const Layout layout = fixture::layoutFor(kind);
+    const Place place = placeOf(layout, field);
+    const CharacterLocation location = locationOf(kind, pathOf(gameName(kind)));
+    QByteArray file = plainCharacter(layout);
+    file.replace(place.offset, stored.size(), stored);
+    QVERIFY(fixture::writeWhole(location.path, file));
 
-        const LoadResult loaded = quenfar::loadCharacter(location);
-        QVERIFY2(loaded.ok, qPrintable(loaded.error));
-        CharacterSheet sheet = quenfar::sheetFromLoad(loaded);
-        QCOMPARE(*sheet.text(field), text);
+    const LoadResult loaded = quenfar::loadCharacter(location);
+    QVERIFY2(loaded.ok, qPrintable(loaded.error));
+    CharacterSheet sheet = quenfar::sheetFromLoad(loaded);
+    QCOMPARE(*sheet.text(field), text);
 
-        quenfar::ValidateNumbers(sheet, German);
-        const SaveResult saved = quenfar::saveCharacter(location, sheet, German);
-        QVERIFY2(saved.ok, qPrintable(saved.error));
-        QCOMPARE(fixture::readWhole(location.path), file);
-    }
+    quenfar::ValidateNumbers(sheet, German);
+    const SaveResult saved = quenfar::saveCharacter(location, sheet, German);
+    QVERIFY2(saved.ok, qPrintable(saved.error));
+    QCOMPARE(fixture::readWhole(location.path), file);
 }
 
 // A load and a save without edits leave every byte as it was, apart from the name area without a
@@ -425,7 +377,7 @@ void TestCharacterFile::saveWithoutEditsChangesOnlyWhatItNormalises_data()
     QTest::addColumn<QByteArray>("file");
 
     QRandomGenerator random(PropertySeed);
-    for (GameKind kind : {GameKind::QF1, GameKind::QF2, GameKind::QF3}) {
+    for (GameKind kind : fixture::AllGames) {
         const Layout layout = fixture::layoutFor(kind);
         const int record = kind == GameKind::QF3 ? 2 : 0;
         const int before = kind == GameKind::QF3 ? fixture::RecordSize : 0;
@@ -469,8 +421,9 @@ void TestCharacterFile::saveWithoutEditsChangesOnlyWhatItNormalises()
     const SaveResult saved = quenfar::saveCharacter(location, sheet, English);
     QVERIFY2(saved.ok, qPrintable(saved.error));
 
-    const QString mismatch = byteMismatch(fixture::readWhole(location.path),
-                                          normalisedBySave(layout, file, startOf(location)));
+    const QString mismatch = byteMismatch(
+        fixture::readWhole(location.path),
+        normalisedBySave(layout, file, fixture::startOf(location.kind, location.recordNumber)));
     QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
 }
 
@@ -481,7 +434,7 @@ void TestCharacterFile::shortFileFailsAtTheFieldTheOrderReachesAndIsNotWritten_d
     QTest::addColumn<GameKind>("kind");
     QTest::addColumn<int>("nameZeroAt");
 
-    for (GameKind kind : {GameKind::QF1, GameKind::QF2, GameKind::QF3}) {
+    for (GameKind kind : fixture::AllGames) {
         QTest::addRow("%s name fills its area", qPrintable(gameName(kind))) << kind << -1;
         QTest::addRow("%s name of three", qPrintable(gameName(kind))) << kind << 3;
     }
@@ -530,10 +483,10 @@ void TestCharacterFile::shortFileFailsAtTheFieldTheOrderReachesAndIsNotWritten()
 // printed with any failure.
 void TestCharacterFile::randomEditsWriteExactlyTheLayout()
 {
-    MemoryFileAccess file;
+    QByteArray bytes;
     for (int index = 0; index < PropertyCases; ++index) {
         const quint32 seed = PropertySeed + quint32(index);
-        const QString problem = randomEditCase(file, seed);
+        const QString problem = randomEditCase(bytes, seed);
         QVERIFY2(problem.isEmpty(),
                  qPrintable(QStringLiteral("case seed %1: %2").arg(seed).arg(problem)));
     }
@@ -698,7 +651,7 @@ void TestCharacterFile::nameAreaFollowsTheNameRules_data()
 
     const QByteArray nine("ABCDEFGHI\0jklmn", 15);
     const QByteArray full("ABCDEFGHIJKLMNO", 15);
-    for (GameKind kind : {GameKind::QF1, GameKind::QF2, GameKind::QF3}) {
+    for (GameKind kind : fixture::AllGames) {
         const QByteArray game = gameName(kind).toLatin1();
         QTest::addRow("%s nine then three", game.constData())
             << kind << nine << "ABCDEFGHI"

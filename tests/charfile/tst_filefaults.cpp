@@ -4,7 +4,9 @@
 #include "charfile/gamelayout.h"
 #include "charfile/numberrules.h"
 #include "charfile/roster.h"
-#include "tests/charfile/charfixtures.h"
+#include "tests/support/faultyfileaccess.h"
+#include "tests/support/testlayout.h"
+#include "tests/support/validsheet.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -20,7 +22,6 @@
 #include <cstdio>
 #include <cstring>
 #include <future>
-#include <optional>
 #include <thread>
 
 #include <fcntl.h>
@@ -32,6 +33,7 @@ using fixture::gameName;
 using fixture::German;
 using fixture::readWhole;
 using fixture::RecordSize;
+using fixture::validSheet;
 using fixture::writeWhole;
 using quenfar::CharacterLocation;
 using quenfar::CharacterSheet;
@@ -52,8 +54,6 @@ constexpr char FullDiskArgument[] = "--on-full-disk";
 constexpr int ChecksHeld = 0;
 constexpr int ChecksBroken = 3;
 constexpr int NoTmpfs = 64;
-
-constexpr int RecordCharacterEnd = 84;
 
 QString systemReason(int error)
 {
@@ -78,91 +78,12 @@ CharacterLocation locationOf(GameKind kind, const QString &path)
     return {kind, path, kind == GameKind::QF3 ? 2 : 0};
 }
 
-// A sheet that meets every save limit, with values unlike those of characterBytes().
-CharacterSheet validSheet()
-{
-    CharacterSheet sheet;
-    sheet.Name = QStringLiteral("Brynn");
-    sheet.Experience = QStringLiteral("123456");
-    sheet.Gold = QStringLiteral("7890");
-    sheet.HitPointsMax = QStringLiteral("300");
-    sheet.HitPointsCurrent = QStringLiteral("-5");
-    sheet.SpellPointsMax = QStringLiteral("40");
-    sheet.SpellPointsCurrent = QStringLiteral("39");
-    for (int slot = 0; slot < CharacterSheet::SlotCount; ++slot) {
-        sheet.Item[slot] = 100 + slot;
-        sheet.ItemExtra[slot] = QString::number(200 + slot);
-    }
-    return sheet;
-}
-
-// A file access that counts its calls and makes one chosen call fail with the system's reason for
-// a failing disk, as a lost drive or a bad sector would.
-class FaultyFileAccess : public quenfar::FileAccess {
-public:
-    enum class Operation { Open, Identify, Size, Read, Write, Sync, Close };
-    // Refuse does nothing before failing; Torn writes the first half of its bytes, then fails, as a
-    // write that stops at a full disk does.
-    enum class Style { Refuse, Torn };
-
-    static QString reason() { return systemReason(EIO); }
-
-    void failAt(Operation operation, int call, Style style)
-    {
-        m_failing = operation;
-        m_failingCall = call;
-        m_style = style;
-    }
-    // Every call made so far, in order.
-    const QList<Operation> &calls() const { return m_calls; }
-
-    bool open(const QString &path, Mode mode) override
-    {
-        return fails(Operation::Open) ? fail(reason()) : FileAccess::open(path, mode);
-    }
-    bool identify(quenfar::FileIdentity &identity) override
-    {
-        return fails(Operation::Identify) ? fail(reason()) : FileAccess::identify(identity);
-    }
-    qint64 size() override
-    {
-        if (fails(Operation::Size)) {
-            fail(reason());
-            return -1;
-        }
-        return FileAccess::size();
-    }
-    bool readAt(qint64 offset, char *data, qint64 length) override
-    {
-        return fails(Operation::Read) ? fail(reason()) : FileAccess::readAt(offset, data, length);
-    }
-    bool writeAt(qint64 offset, const char *data, qint64 length) override
-    {
-        if (!fails(Operation::Write))
-            return FileAccess::writeAt(offset, data, length);
-        if (m_style == Style::Torn)
-            FileAccess::writeAt(offset, data, length / 2);
-        return fail(reason());
-    }
-    bool sync() override { return fails(Operation::Sync) ? fail(reason()) : FileAccess::sync(); }
-    // The file is closed either way, as a close that reports a lost write-back still closes it.
-    bool close() override
-    {
-        const bool closed = FileAccess::close();
-        return fails(Operation::Close) ? fail(reason()) : closed;
-    }
-
-private:
-    bool fails(Operation operation)
-    {
-        m_calls.append(operation);
-        return operation == m_failing && m_calls.count(operation) == m_failingCall;
-    }
-
-    QList<Operation> m_calls;
-    std::optional<Operation> m_failing;
-    int m_failingCall = 0;
-    Style m_style = Style::Refuse;
+// What a test makes at a path that names no character file before it tries it.
+enum class PathMade {
+    Vanished,     // a file written and removed again, as one deleted after it was chosen
+    Folder,       // a folder
+    Fifo,         // a named pipe, which an open for reading would wait on
+    SystemDevice, // one of the system's own, such as /dev/null
 };
 
 // How a file changes on disk while a character of it is open in the editor.
@@ -331,7 +252,7 @@ int fullDiskAttempts(const QString &folder)
     const QString roster = folder + QStringLiteral("/holes.inf");
     const int crossing = int(page / RecordSize) + 1;
     const int inHole = int((page + RecordSize - 1) / RecordSize) + 1;
-    const bool crossesPage = qint64(crossing - 1) * RecordSize + RecordCharacterEnd > page;
+    const bool crossesPage = qint64(crossing - 1) * RecordSize + fixture::quenfar3().end > page;
     {
         QFile holes(roster);
         if (!writeWhole(whole, characterBytes(GameKind::QF1)) || !crossesPage ||
@@ -386,6 +307,7 @@ int fullDiskAttempts(const QString &folder)
 
 Q_DECLARE_METATYPE(FaultyFileAccess::Style)
 Q_DECLARE_METATYPE(DiskChange)
+Q_DECLARE_METATYPE(PathMade)
 
 class TestFileFaults : public QObject {
     Q_OBJECT
@@ -545,32 +467,37 @@ void TestFileFaults::everyFailingCallOfALoadOrListingIsReportedAndReadsNothing()
 void TestFileFaults::pathThatIsNoCharacterFileFailsAtOnceAndStaysAsItWas_data()
 {
     QTest::addColumn<QString>("path");
+    QTest::addColumn<PathMade>("made");
     QTest::addColumn<QString>("message");
 
-    QTest::newRow("vanished") << pathOf("vanished.tpw") << "does not exist";
-    QTest::newRow("folder") << pathOf("folder.tpw") << "folder";
-    QTest::newRow("fifo") << pathOf("fifo.tpw") << "not a regular file";
-    QTest::newRow("/dev/null") << "/dev/null"
-                               << "not a regular file";
-    QTest::newRow("/dev/zero") << "/dev/zero"
-                               << "not a regular file";
+    QTest::newRow("vanished") << pathOf("vanished.tpw") << PathMade::Vanished << "does not exist";
+    QTest::newRow("folder") << pathOf("folder.tpw") << PathMade::Folder << "folder";
+    QTest::newRow("fifo") << pathOf("fifo.tpw") << PathMade::Fifo << "not a regular file";
+    QTest::newRow("/dev/null") << "/dev/null" << PathMade::SystemDevice << "not a regular file";
+    QTest::newRow("/dev/zero") << "/dev/zero" << PathMade::SystemDevice << "not a regular file";
 }
 
 void TestFileFaults::pathThatIsNoCharacterFileFailsAtOnceAndStaysAsItWas()
 {
     QFETCH(QString, path);
+    QFETCH(PathMade, made);
     QFETCH(QString, message);
 
-    const QString row = QString::fromLatin1(QTest::currentDataTag());
-    if (row == QLatin1String("vanished")) {
+    switch (made) {
+    case PathMade::Vanished:
         QVERIFY(writeWhole(path, characterBytes(GameKind::QF1)));
         QVERIFY(QFile::remove(path));
-    } else if (row == QLatin1String("folder")) {
+        break;
+    case PathMade::Folder:
         QVERIFY(QDir().mkpath(path));
-    } else if (row == QLatin1String("fifo")) {
+        break;
+    case PathMade::Fifo:
         QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
-    } else if (!QFileInfo::exists(path)) {
-        QSKIP("This machine has no such device.");
+        break;
+    case PathMade::SystemDevice:
+        if (!QFileInfo::exists(path))
+            QSKIP("This machine has no such device.");
+        break;
     }
     const QFileInfo before(path);
 
@@ -606,7 +533,7 @@ void TestFileFaults::pathThatIsNoCharacterFileFailsAtOnceAndStaysAsItWas()
     QCOMPARE(after.exists(), before.exists());
     QCOMPARE(after.isDir(), before.isDir());
     QCOMPARE(after.isFile(), before.isFile());
-    if (row == QLatin1String("folder"))
+    if (made == PathMade::Folder)
         QVERIFY(QDir(path).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
 }
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "charfile/characterfile.h"
 #include "charfile/roster.h"
-#include "tests/charfile/charfixtures.h"
+#include "tests/support/testlayout.h"
 
 #include <QLocale>
 #include <QRandomGenerator>

@@ -2,7 +2,7 @@
 #include "charfile/characterfile.h"
 #include "charfile/numberrules.h"
 #include "charfile/savehint.h"
-#include "tests/charfile/charfixtures.h"
+#include "tests/support/testlayout.h"
 
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -48,6 +48,7 @@ const char *const NotANumber = "Not a number: the save stores 0.";
 
 void addNumberColumns()
 {
+    QTest::addColumn<GameKind>("game");
     QTest::addColumn<QLocale>("locale");
     QTest::addColumn<QString>("text");
     QTest::addColumn<HintLevel>("level");
@@ -55,12 +56,18 @@ void addNumberColumns()
     QTest::addColumn<qint64>("stored");
 }
 
-template <std::size_t N> void addNumberRows(const NumberRow (&rows)[N])
+// Each row once for each of the games, named after the game.
+template <std::size_t N>
+void addNumberRows(const NumberRow (&rows)[N],
+                   const QList<GameKind> &games = {GameKind::QF1, GameKind::QF2, GameKind::QF3})
 {
     addNumberColumns();
-    for (const NumberRow &row : rows)
-        QTest::newRow(row.name) << row.locale << QString::fromUtf8(row.text) << row.level
-                                << QString::fromUtf8(row.hint) << row.stored;
+    for (GameKind game : games) {
+        for (const NumberRow &row : rows)
+            QTest::addRow("%s %s", qPrintable(fixture::gameName(game)), row.name)
+                << game << row.locale << QString::fromUtf8(row.text) << row.level
+                << QString::fromUtf8(row.hint) << row.stored;
+    }
 }
 
 // What the hint's own words promise the save will store: the number it names, Refused, or for a
@@ -95,15 +102,6 @@ std::optional<qint64> promiseOf(const SaveHint &hint, const QString &text, const
     return std::nullopt;
 }
 
-fixture::Place placeOf(GameKind kind, SheetField field)
-{
-    for (const fixture::Place &place : fixture::layoutFor(kind).loadOrder) {
-        if (place.field == field)
-            return place;
-    }
-    return {};
-}
-
 } // namespace
 
 class TestSaveHint : public QObject {
@@ -122,8 +120,8 @@ private slots:
     void nameHintsSayWhatTheSaveDoes();
 
 private:
-    // Checks the hint of every field of these kinds in every game that has it, against a real save
-    // of the same text.
+    // Checks the hint of every field of these kinds in the row's game, against a real save of the
+    // same text.
     void checkNumberHints(const QList<FieldKind> &kinds);
     // Saves a character whose field holds the text, tidied first as the save command does; the
     // bytes before and after.
@@ -158,46 +156,43 @@ void TestSaveHint::saveWith(GameKind kind, SheetField field, const QString &text
 
 void TestSaveHint::checkNumberHints(const QList<FieldKind> &kinds)
 {
+    QFETCH(GameKind, game);
     QFETCH(QLocale, locale);
     QFETCH(QString, text);
     QFETCH(HintLevel, level);
     QFETCH(QString, hint);
     QFETCH(qint64, stored);
 
-    for (GameKind game : {GameKind::QF1, GameKind::QF2, GameKind::QF3}) {
-        const int slotCount = fixture::layoutFor(game).itemSlots;
-        for (FieldKind kind : kinds) {
-            const bool uses = kind == FieldKind::ItemExtra;
-            if (uses && game == GameKind::QF1)
-                continue;
-            for (int slot : uses ? QList<int>{1, slotCount} : QList<int>{0}) {
-                const SheetField field{kind, slot};
-                const QString where =
-                    fixture::gameName(game) + QLatin1Char(' ') + quenfar::fieldName(field);
+    const int slotCount = fixture::layoutFor(game).itemSlots;
+    for (FieldKind kind : kinds) {
+        const bool uses = kind == FieldKind::ItemExtra;
+        for (int slot : uses ? QList<int>{1, slotCount} : QList<int>{0}) {
+            const SheetField field{kind, slot};
+            const QString where =
+                fixture::gameName(game) + QLatin1Char(' ') + quenfar::fieldName(field);
 
-                const SaveHint said = quenfar::saveHint(field, text, locale);
-                QVERIFY2(said.text == hint, qPrintable(where + QStringLiteral(": ") + said.text));
-                QCOMPARE(said.level, level);
+            const SaveHint said = quenfar::saveHint(field, text, locale);
+            QVERIFY2(said.text == hint, qPrintable(where + QStringLiteral(": ") + said.text));
+            QCOMPARE(said.level, level);
 
-                QByteArray before;
-                QByteArray after;
-                quenfar::SaveResult result;
-                saveWith(game, field, text, locale, before, after, result);
-                if (QTest::currentTestFailed())
-                    return;
-                qint64 saved = Refused;
-                if (result.ok) {
-                    const fixture::Place place = placeOf(game, field);
-                    saved = fixture::storedNumber(after, place.offset, place.width);
-                } else {
-                    QVERIFY2(result.field == field, qPrintable(where + result.error));
-                    QCOMPARE(after, before);
-                }
-                const QString outcome = where + QStringLiteral(": the save gave %1").arg(saved);
-                QVERIFY2(saved == stored, qPrintable(outcome));
-                // Whatever the table says, the hint may promise only what the save did.
-                QVERIFY2(promiseOf(said, text, locale) == saved, qPrintable(outcome));
+            QByteArray before;
+            QByteArray after;
+            quenfar::SaveResult result;
+            saveWith(game, field, text, locale, before, after, result);
+            if (QTest::currentTestFailed())
+                return;
+            qint64 saved = Refused;
+            if (result.ok) {
+                const fixture::Place place = fixture::placeOf(fixture::layoutFor(game), field);
+                saved = fixture::storedNumber(after, place.offset, place.width);
+            } else {
+                QVERIFY2(result.field == field, qPrintable(where + result.error));
+                QCOMPARE(after, before);
             }
+            const QString outcome = where + QStringLiteral(": the save gave %1").arg(saved);
+            QVERIFY2(saved == stored, qPrintable(outcome));
+            // Whatever the table says, the hint may promise only what the save did.
+            QVERIFY2(promiseOf(said, text, locale) == saved, qPrintable(outcome));
         }
     }
 }
@@ -320,7 +315,8 @@ void TestSaveHint::usesHintsSayWhatTheSaveDoes_data()
         {"de grouped thousand", German, "1.000", Refuses, refused, Refused},
         {"de decimal point", German, "2.5", Refuses, refused, Refused},
     };
-    addNumberRows(rows);
+    // Quenfar 1 keeps no uses.
+    addNumberRows(rows, {GameKind::QF2, GameKind::QF3});
 }
 
 void TestSaveHint::usesHintsSayWhatTheSaveDoes()
@@ -332,6 +328,8 @@ void TestSaveHint::usesHintsSayWhatTheSaveDoes()
 // also where it takes two places in the text) or for being longer than the name area allows.
 void TestSaveHint::nameHintsSayWhatTheSaveDoes_data()
 {
+    QTest::addColumn<GameKind>("game");
+    QTest::addColumn<QLocale>("locale");
     QTest::addColumn<QString>("text");
     QTest::addColumn<HintLevel>("level");
     QTest::addColumn<QString>("hint");
@@ -357,40 +355,43 @@ void TestSaveHint::nameHintsSayWhatTheSaveDoes_data()
         {"fifteen characters", "ABCDEFGHIJKLMNO", Refuses,
          "Name can hold at most 14 characters: the save refuses it."},
     };
-    for (const auto &row : rows)
-        QTest::newRow(row.name) << QString::fromUtf8(row.text) << row.level
-                                << QString::fromUtf8(row.hint);
+    for (GameKind game : fixture::AllGames) {
+        for (const auto &[tag, locale] : {std::pair{"en", English}, std::pair{"de", German}}) {
+            for (const auto &row : rows)
+                QTest::addRow("%s %s %s", qPrintable(fixture::gameName(game)), tag, row.name)
+                    << game << locale << QString::fromUtf8(row.text) << row.level
+                    << QString::fromUtf8(row.hint);
+        }
+    }
 }
 
 void TestSaveHint::nameHintsSayWhatTheSaveDoes()
 {
+    QFETCH(GameKind, game);
+    QFETCH(QLocale, locale);
     QFETCH(QString, text);
     QFETCH(HintLevel, level);
     QFETCH(QString, hint);
 
     const SheetField field{FieldKind::Name, 0};
-    for (const QLocale &locale : {English, German}) {
-        const SaveHint said = quenfar::saveHint(field, text, locale);
-        QCOMPARE(said.text, hint);
-        QCOMPARE(said.level, level);
+    const SaveHint said = quenfar::saveHint(field, text, locale);
+    QCOMPARE(said.text, hint);
+    QCOMPARE(said.level, level);
 
-        for (GameKind game : {GameKind::QF1, GameKind::QF2, GameKind::QF3}) {
-            QByteArray before;
-            QByteArray after;
-            quenfar::SaveResult result;
-            saveWith(game, field, text, locale, before, after, result);
-            if (QTest::currentTestFailed())
-                return;
-            if (level == HintLevel::Refuses) {
-                QVERIFY(!result.ok);
-                QVERIFY(result.field == field);
-                QCOMPARE(after, before);
-            } else {
-                QVERIFY2(result.ok, qPrintable(result.error));
-                const QByteArray area = after.first(15);
-                QCOMPARE(fixture::windows1252(area.first(area.indexOf('\0'))), text);
-            }
-        }
+    QByteArray before;
+    QByteArray after;
+    quenfar::SaveResult result;
+    saveWith(game, field, text, locale, before, after, result);
+    if (QTest::currentTestFailed())
+        return;
+    if (level == HintLevel::Refuses) {
+        QVERIFY(!result.ok);
+        QVERIFY(result.field == field);
+        QCOMPARE(after, before);
+    } else {
+        QVERIFY2(result.ok, qPrintable(result.error));
+        const QByteArray area = after.first(15);
+        QCOMPARE(fixture::windows1252(area.first(area.indexOf('\0'))), text);
     }
 }
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "charfile/characterfile.h"
-#include "tests/charfile/charfixtures.h"
 #include "tests/charfile/savingsheets.h"
+#include "tests/support/testlayout.h"
 
 #include <QDir>
 #include <QElapsedTimer>

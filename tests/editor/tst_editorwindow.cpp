@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "tests/editor/editorfixtures.h"
+#include "tests/support/editorfixtures.h"
+#include "tests/support/faultyfileaccess.h"
 
 #include "app/frmmdimain.h"
 #include "editor/frmmain.h"
@@ -47,6 +48,15 @@ QByteArray sampleBytes(int game)
     }
 }
 
+// Where the test side's layout puts a field of the character the tests save: the file's own, or
+// the second roster record's; -1 when the game has no such field.
+int offsetOf(int game, quenfar::SheetField field)
+{
+    const auto kind = quenfar::GameKind(game);
+    const fixture::Place place = fixture::placeOf(fixture::layoutFor(kind), field);
+    return place.offset < 0 ? -1 : int(fixture::startOf(kind, 2)) + place.offset;
+}
+
 // Where a number of the second roster record, or of a character file, is stored.
 struct NumberPlaces {
     int experience;
@@ -55,22 +65,13 @@ struct NumberPlaces {
 
 NumberPlaces numberPlacesOf(int game)
 {
-    switch (game) {
-    case 1:
-        return {69, 73};
-    case 2:
-        return {67, 71};
-    default:
-        return {120 + 21, 120 + 25};
-    }
+    return {offsetOf(game, {quenfar::FieldKind::Experience, 0}),
+            offsetOf(game, {quenfar::FieldKind::Gold, 0})};
 }
 
 qint32 storedInt32(const QByteArray &bytes, int offset)
 {
-    quint32 value = 0;
-    for (int i = 3; i >= 0; --i)
-        value = value << 8 | quint8(bytes.at(offset + i));
-    return qint32(value);
+    return qint32(fixture::storedNumber(bytes, offset, fixture::Width::Int32));
 }
 
 // The bytes a save writes: from the character's name to the end of its fields.
@@ -81,60 +82,10 @@ struct SavedSpan {
 
 SavedSpan savedSpanOf(int game)
 {
-    switch (game) {
-    case 1:
-        return {0, 77};
-    case 2:
-        return {0, 75};
-    default:
-        return {120, 120 + 84};
-    }
+    const auto kind = quenfar::GameKind(game);
+    const int start = int(fixture::startOf(kind, 2));
+    return {start, start + fixture::layoutFor(kind).end};
 }
-
-// A file access whose n-th call (open, identify, size, read, write, sync and close counted
-// together) fails, as a failing disk would.
-class FailingCall : public quenfar::FileAccess {
-public:
-    static inline const QString Reason = QStringLiteral("Input/output error");
-
-    explicit FailingCall(int failing) : m_failing(failing) {}
-
-    bool open(const QString &path, Mode mode) override
-    {
-        return proceed() ? FileAccess::open(path, mode) : fail(Reason);
-    }
-    bool identify(quenfar::FileIdentity &identity) override
-    {
-        return proceed() ? FileAccess::identify(identity) : fail(Reason);
-    }
-    qint64 size() override
-    {
-        if (proceed())
-            return FileAccess::size();
-        fail(Reason);
-        return -1;
-    }
-    bool readAt(qint64 offset, char *data, qint64 length) override
-    {
-        return proceed() ? FileAccess::readAt(offset, data, length) : fail(Reason);
-    }
-    bool writeAt(qint64 offset, const char *data, qint64 length) override
-    {
-        return proceed() ? FileAccess::writeAt(offset, data, length) : fail(Reason);
-    }
-    bool sync() override { return proceed() ? FileAccess::sync() : fail(Reason); }
-    bool close() override
-    {
-        const bool closed = FileAccess::close();
-        return proceed() ? closed : fail(Reason);
-    }
-
-private:
-    bool proceed() { return ++m_calls != m_failing; }
-
-    int m_failing;
-    int m_calls = 0;
-};
 
 QStringList usesTexts(QWidget *editor)
 {
@@ -152,14 +103,8 @@ struct SlotPlaces {
 
 SlotPlaces firstSlotOf(int game)
 {
-    switch (game) {
-    case 1:
-        return {53, -1};
-    case 2:
-        return {43, 59};
-    default:
-        return {120 + 49, 120 + 50};
-    }
+    return {offsetOf(game, {quenfar::FieldKind::Item, 1}),
+            offsetOf(game, {quenfar::FieldKind::ItemExtra, 1})};
 }
 
 // The game's sample with another item in slot 1 (in Quenfar 3, of the second record).
@@ -302,7 +247,7 @@ void TestEditorWindow::changeMarkFollowsLoadEditAndSave()
     QVERIFY(trigger(m_session.mainWindow(), "mnuSave"));
     QVERIFY(!editor->blnDirty);
     QCOMPARE(textBox(editor, "txtExperience")->text(), QStringLiteral("0"));
-    const QByteArray saved = readFile(path);
+    const QByteArray saved = readWhole(path);
     const NumberPlaces places = numberPlacesOf(game);
     QCOMPARE(storedInt32(saved, places.gold), 4321);
     QCOMPARE(storedInt32(saved, places.experience), 0);
@@ -397,7 +342,7 @@ void TestEditorWindow::quenfar2PickPresetsTheSlotsUses()
     QVERIFY(editor->blnDirty);
 
     QVERIFY(trigger(m_session.mainWindow(), "mnuSave"));
-    const QByteArray saved = readFile(path);
+    const QByteArray saved = readWhole(path);
     QCOMPARE(quint8(saved.at(43 + 2 * 4)), quint8(code));
     QCOMPARE(QString::number(quint8(saved.at(59 + 4))), uses);
 }
@@ -552,7 +497,7 @@ void TestEditorWindow::failedLoadKeepsWhatWasReadAndRefusesSave()
     QCOMPARE(refusal.icon, QMessageBox::Warning);
     QVERIFY2(refusal.text.contains(QStringLiteral("could not be loaded")),
              qPrintable(refusal.text));
-    QCOMPARE(readFile(path), bytes);
+    QCOMPARE(readWhole(path), bytes);
 
     ModalScript noPrompt;
     QVERIFY(trigger(m_session.mainWindow(), "mnuClose"));
@@ -612,7 +557,7 @@ void TestEditorWindow::closePromptNamesTheCharacterAsLoaded()
     QByteArray expected = original;
     if (answer == QMessageBox::Yes)
         expected.replace(0, 4, QByteArray("Bob\0", 4));
-    QCOMPARE(readFile(path), expected);
+    QCOMPARE(readWhole(path), expected);
     if (stays) {
         QVERIFY(editor->blnDirty);
         QCOMPARE(textBox(editor, "txtName")->text(), QStringLiteral("Bob"));
@@ -661,7 +606,7 @@ void TestEditorWindow::refusedSaveNamesTheFaultAndWritesNothing()
     if (atFault)
         typeInto(atFault, text);
     name->setFocus(Qt::OtherFocusReason);
-    QByteArray before = readFile(path);
+    QByteArray before = readWhole(path);
     if (!atFault) {
         QVERIFY(QFile::remove(path));
         QVERIFY(QDir(m_session.folder()).mkdir(fileNameOf(game)));
@@ -683,7 +628,7 @@ void TestEditorWindow::refusedSaveNamesTheFaultAndWritesNothing()
         QVERIFY2(message.text.contains(part), qPrintable(message.text));
     QVERIFY(editor->blnDirty);
     if (atFault) {
-        QCOMPARE(readFile(path), before);
+        QCOMPARE(readWhole(path), before);
         QCOMPARE(atFault->text(), text);
         QTRY_COMPARE(m_session.mainWindow()->focusWidget(), static_cast<QWidget *>(atFault));
     } else {
@@ -708,7 +653,7 @@ void TestEditorWindow::failedSaveAtYesKeepsTheWindowOpen()
     frmMain *editor = openSample(2, &path);
     QVERIFY(editor);
     typeInto(textBox(editor, "txtName"), "Edited");
-    const QByteArray before = readFile(path);
+    const QByteArray before = readWhole(path);
     if (folder) {
         QVERIFY(QFile::remove(path));
         QVERIFY(QDir(m_session.folder()).mkdir(fileNameOf(2)));
@@ -731,17 +676,21 @@ void TestEditorWindow::failedSaveAtYesKeepsTheWindowOpen()
     QVERIFY(editor->blnDirty);
     QCOMPARE(textBox(editor, "txtName")->text(), QStringLiteral("Edited"));
     if (!folder)
-        QCOMPARE(readFile(path), before);
+        QCOMPARE(readWhole(path), before);
 }
 
 void TestEditorWindow::failingFileCallKeepsTheEditsAndTheOldBytes_data()
 {
     QTest::addColumn<int>("game");
     QTest::addColumn<int>("failingCall");
+    // Whether the failing call comes after the one write, so that the file holds the new character.
+    QTest::addColumn<bool>("afterTheWrite");
     const char *calls[] = {"open", "identify", "size", "read", "write", "sync", "close"};
+    constexpr int Sync = 6;
     for (int game = 1; game <= 3; ++game) {
         for (int call = 1; call <= 7; ++call)
-            QTest::addRow("Quenfar %d, %s", game, calls[call - 1]) << game << call;
+            QTest::addRow("Quenfar %d, %s", game, calls[call - 1])
+                << game << call << (call >= Sync);
     }
 }
 
@@ -753,14 +702,17 @@ void TestEditorWindow::failingFileCallKeepsTheEditsAndTheOldBytes()
 {
     QFETCH(int, game);
     QFETCH(int, failingCall);
+    QFETCH(bool, afterTheWrite);
 
     QString path;
     frmMain *editor = openSample(game, &path);
     QVERIFY(editor);
     QLineEdit *gold = textBox(editor, "txtGold");
     typeInto(gold, "4321");
-    const QByteArray before = readFile(path);
-    editor->setFileAccess(std::make_unique<FailingCall>(failingCall));
+    const QByteArray before = readWhole(path);
+    auto failing = std::make_unique<FaultyFileAccess>();
+    failing->failAtCall(failingCall);
+    editor->setFileAccess(std::move(failing));
 
     SeenBox message;
     {
@@ -770,15 +722,14 @@ void TestEditorWindow::failingFileCallKeepsTheEditsAndTheOldBytes()
         QVERIFY2(modals.passed(), qPrintable(modals.report()));
     }
     QVERIFY2(message.text.contains(QDir::toNativeSeparators(path)), qPrintable(message.text));
-    QVERIFY2(message.text.contains(FailingCall::Reason), qPrintable(message.text));
+    QVERIFY2(message.text.contains(FaultyFileAccess::reason()), qPrintable(message.text));
     QVERIFY(editor->blnDirty);
     QCOMPARE(gold->text(), QStringLiteral("4321"));
 
-    const QByteArray after = readFile(path);
+    const QByteArray after = readWhole(path);
     QCOMPARE(after.size(), before.size());
     const NumberPlaces places = numberPlacesOf(game);
-    constexpr int Sync = 6;
-    if (failingCall < Sync) {
+    if (!afterTheWrite) {
         QCOMPARE(after, before);
     } else {
         const SavedSpan span = savedSpanOf(game);
@@ -792,7 +743,7 @@ void TestEditorWindow::failingFileCallKeepsTheEditsAndTheOldBytes()
     QVERIFY(trigger(m_session.mainWindow(), "mnuSave"));
     QVERIFY2(noDialog.passed(), qPrintable(noDialog.report()));
     QVERIFY(!editor->blnDirty);
-    QCOMPARE(storedInt32(readFile(path), places.gold), 4321);
+    QCOMPARE(storedInt32(readWhole(path), places.gold), 4321);
 }
 
 void TestEditorWindow::fileChangedOnDiskAsksBeforeTheSave_data()
@@ -842,17 +793,17 @@ void TestEditorWindow::fileChangedOnDiskAsksBeforeTheSave()
     typeInto(gold, "4321");
 
     if (change == QLatin1String("renamed")) {
-        QByteArray other = readFile(path);
+        QByteArray other = readWhole(path);
         other.replace(1, 3, "xyz");
         const QString written = m_session.write(QStringLiteral("other.new"), other);
         QVERIFY(std::rename(QFile::encodeName(written).constData(),
                             QFile::encodeName(path).constData()) == 0);
     } else if (change == QLatin1String("record removed")) {
-        QVERIFY(writeFile(path, roster({alpha, gamma})));
+        QVERIFY(writeWhole(path, roster({alpha, gamma})));
     } else {
-        QVERIFY(writeFile(path, readFile(path).first(90)));
+        QVERIFY(writeWhole(path, readWhole(path).first(90)));
     }
-    const QByteArray changed = readFile(path);
+    const QByteArray changed = readWhole(path);
 
     SeenBox question;
     bool noIsDefault = false;
@@ -874,18 +825,18 @@ void TestEditorWindow::fileChangedOnDiskAsksBeforeTheSave()
     QVERIFY2(question.text.contains(QDir::toNativeSeparators(path)), qPrintable(question.text));
 
     if (answer == QMessageBox::No) {
-        QCOMPARE(readFile(path), changed);
+        QCOMPARE(readWhole(path), changed);
         QVERIFY(editor->blnDirty);
         QCOMPARE(gold->text(), QStringLiteral("4321"));
         return;
     }
     QVERIFY(!editor->blnDirty);
-    QCOMPARE(storedInt32(readFile(path), numberPlacesOf(game).gold), 4321);
+    QCOMPARE(storedInt32(readWhole(path), numberPlacesOf(game).gold), 4321);
     typeInto(gold, "5");
     ModalScript noQuestion;
     QVERIFY(trigger(m_session.mainWindow(), "mnuSave"));
     QVERIFY2(noQuestion.passed(), qPrintable(noQuestion.report()));
-    QCOMPARE(storedInt32(readFile(path), numberPlacesOf(game).gold), 5);
+    QCOMPARE(storedInt32(readWhole(path), numberPlacesOf(game).gold), 5);
 }
 
 // Two windows on one roster record each save in place without a question, and the later save
@@ -907,7 +858,7 @@ void TestEditorWindow::windowsOnOneRecordSaveWithoutAQuestion()
         typeInto(textBox(editor, "txtGold"), QString::number(gold));
         QVERIFY(trigger(m_session.mainWindow(), "mnuSave"));
         QVERIFY(!editor->blnDirty);
-        QCOMPARE(storedInt32(readFile(path), goldAt), gold);
+        QCOMPARE(storedInt32(readWhole(path), goldAt), gold);
     }
     QVERIFY2(noQuestion.passed(), qPrintable(noQuestion.report()));
 }
@@ -943,7 +894,7 @@ void TestEditorWindow::typedTextOffersTheMatchingItems()
     QTRY_VERIFY(!combo->hasFocus());
     QCOMPARE(combo->currentIndex(), 79);
     QVERIFY(trigger(m_session.mainWindow(), "mnuSave"));
-    QCOMPARE(quint8(readFile(path).at(53)), quint8(79));
+    QCOMPARE(quint8(readWhole(path).at(53)), quint8(79));
 }
 
 void TestEditorWindow::textMatchingNoItemGoesBackToTheSelectedItem_data()
@@ -982,7 +933,7 @@ void TestEditorWindow::textMatchingNoItemGoesBackToTheSelectedItem()
     QCOMPARE(combo->currentIndex(), 2);
 
     QVERIFY(trigger(m_session.mainWindow(), "mnuSave"));
-    QCOMPARE(quint8(readFile(path).at(55)), quint8(2));
+    QCOMPARE(quint8(readWhole(path).at(55)), quint8(2));
 }
 
 // The "x" entries of a Quenfar 3 selector stay apart: the "x" at 239 keeps code 239 when the field
@@ -1019,10 +970,10 @@ void TestEditorWindow::placeholderEntriesKeepTheirOwnCode()
     QCOMPARE(third->currentIndex(), 224);
 
     QVERIFY(trigger(m_session.mainWindow(), "mnuSave"));
-    const QByteArray saved = readFile(path);
-    QCOMPARE(quint8(saved.at(120 + 49)), quint8(151));
-    QCOMPARE(quint8(saved.at(120 + 52)), quint8(239));
-    QCOMPARE(quint8(saved.at(120 + 55)), quint8(224));
+    const QByteArray saved = readWhole(path);
+    QCOMPARE(quint8(saved.at(offsetOf(3, {quenfar::FieldKind::Item, 1}))), quint8(151));
+    QCOMPARE(quint8(saved.at(offsetOf(3, {quenfar::FieldKind::Item, 2}))), quint8(239));
+    QCOMPARE(quint8(saved.at(offsetOf(3, {quenfar::FieldKind::Item, 3}))), quint8(224));
 }
 
 void TestEditorWindow::typedTextChangesTheItemOnlyWhenConfirmed_data()
@@ -1149,7 +1100,7 @@ void TestEditorWindow::typedTextChangesTheItemOnlyWhenConfirmed()
     QCOMPARE(combo->currentText(), shown);
     typeInto(textBox(editor, "txtName"), "Edited");
     QVERIFY(trigger(m_session.mainWindow(), "mnuSave"));
-    const QByteArray saved = readFile(path);
+    const QByteArray saved = readWhole(path);
     const SlotPlaces places = firstSlotOf(game);
     QCOMPARE(quint8(saved.at(places.code)), quint8(code));
     if (game == 2)

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "tests/editor/editorfixtures.h"
+#include "tests/support/editorfixtures.h"
 
 #include "app/frmmdimain.h"
 #include "editor/frmmain.h"
@@ -323,7 +323,7 @@ void TestMainWindow::fileDialogShowsTheGamesFilesAndCancelChangesNothing()
     QFETCH(QString, listed);
 
     for (const char *name : {"hero.tpw", "rogue.tw", "notes.txt"})
-        QVERIFY(writeFile(m_session.pathOf(QString::fromLatin1(name)), QByteArray(120, '\0')));
+        QVERIFY(writeWhole(m_session.pathOf(QString::fromLatin1(name)), QByteArray(120, '\0')));
     writeSample(3, "THIEVES.INF");
 
     QString title;
@@ -391,13 +391,13 @@ void TestMainWindow::countAndMenuFollowTheOpenWindows()
     switchToFirst->trigger();
     QTRY_COMPARE(activeEditor(m_session.mainWindow()), first);
     QVERIFY(trigger(m_session.mainWindow(), "mnuSave"));
-    QCOMPARE(readFile(path).left(5), QByteArray("Anna\0", 5));
+    QCOMPARE(readWhole(path).left(5), QByteArray("Anna\0", 5));
 
     QCOMPARE(activeEditor(m_session.mainWindow()), first);
     mdiArea(m_session.mainWindow())
         ->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(second->parentWidget()));
     QVERIFY(trigger(m_session.mainWindow(), "mnuSave"));
-    QCOMPARE(readFile(path).left(5), QByteArray("Bert\0", 5));
+    QCOMPARE(readWhole(path).left(5), QByteArray("Bert\0", 5));
 
     {
         ModalScript noPrompt;
@@ -441,8 +441,8 @@ void TestMainWindow::closingTheMainWindowAsksEachEditorInTurn()
 
     const QString firstPath = writeSample(1, "hero.tpw");
     const QString secondPath = writeSample(2, "rogue.tw");
-    const QByteArray firstBytes = readFile(firstPath);
-    const QByteArray secondBytes = readFile(secondPath);
+    const QByteArray firstBytes = readWhole(firstPath);
+    const QByteArray secondBytes = readWhole(secondPath);
     frmMain *first = openCharacter(m_session.mainWindow(), 1, firstPath);
     QVERIFY(first);
     frmMain *second = openCharacter(m_session.mainWindow(), 2, secondPath);
@@ -467,8 +467,8 @@ void TestMainWindow::closingTheMainWindowAsksEachEditorInTurn()
     if (left == 1)
         QCOMPARE(editors(m_session.mainWindow()).first(), second);
     QCOMPARE(menuItem(m_session.mainWindow(), "mnuSave")->isEnabled(), left > 0);
-    QCOMPARE(readFile(firstPath), firstBytes);
-    QCOMPARE(readFile(secondPath), secondBytes);
+    QCOMPARE(readWhole(firstPath), firstBytes);
+    QCOMPARE(readWhole(secondPath), secondBytes);
 }
 
 void TestMainWindow::sessionEndAsksEachChangedEditorInTurn_data()
@@ -491,7 +491,7 @@ void TestMainWindow::sessionEndAsksEachChangedEditorInTurn()
 
     const QString paths[] = {writeSample(1, "hero.tpw"), writeSample(2, "rogue.tw"),
                              writeSample(3, "THIEVES.INF")};
-    const QByteArray before[] = {readFile(paths[0]), readFile(paths[1]), readFile(paths[2])};
+    const QByteArray before[] = {readWhole(paths[0]), readWhole(paths[1]), readWhole(paths[2])};
     frmMain *windows[3] = {};
     for (int game = 1; game <= 3; ++game) {
         windows[game - 1] = openCharacter(m_session.mainWindow(), game, paths[game - 1], 2);
@@ -511,13 +511,13 @@ void TestMainWindow::sessionEndAsksEachChangedEditorInTurn()
     if (prompts.size() > 1)
         QVERIFY(prompts[1].text.contains(QStringLiteral("Quenfar 3 character, Beta.")));
     QCOMPARE(editors(m_session.mainWindow()).size(), 3);
-    QCOMPARE(readFile(paths[1]), before[1]);
+    QCOMPARE(readWhole(paths[1]), before[1]);
     const int changed[] = {0, 2};
     for (qsizetype i = 0; i < 2; ++i) {
         const bool saved = i < answers.size() && answers[i] == QMessageBox::Yes;
         frmMain *window = windows[changed[i]];
         QCOMPARE(window->blnDirty, !saved);
-        QCOMPARE(readFile(paths[changed[i]]) == before[changed[i]], !saved);
+        QCOMPARE(readWhole(paths[changed[i]]) == before[changed[i]], !saved);
     }
 }
 
@@ -526,7 +526,7 @@ void TestMainWindow::sessionEndAsksEachChangedEditorInTurn()
 void TestMainWindow::sessionEndWithoutLeaveToAskAsksNothing()
 {
     const QString path = writeSample(2, "rogue.tw");
-    const QByteArray before = readFile(path);
+    const QByteArray before = readWhole(path);
     frmMain *editor = openCharacter(m_session.mainWindow(), 2, path);
     QVERIFY(editor);
     typeInto(textBox(editor, "txtGold"), "9");
@@ -541,7 +541,7 @@ void TestMainWindow::sessionEndWithoutLeaveToAskAsksNothing()
     QTest::qWait(100);
     QVERIFY2(noPrompt.passed(), qPrintable(noPrompt.report()));
     QVERIFY(editor->blnDirty);
-    QCOMPARE(readFile(path), before);
+    QCOMPARE(readWhole(path), before);
 }
 
 // Exit ends the application's event loop at once, with changed windows open: no prompt appears and
@@ -550,8 +550,8 @@ void TestMainWindow::exitEndsAtOnceWithoutPromptOrWrite()
 {
     const QString firstPath = writeSample(2, "rogue.tw");
     const QString secondPath = writeSample(3, "THIEVES.INF");
-    const QByteArray firstBytes = readFile(firstPath);
-    const QByteArray secondBytes = readFile(secondPath);
+    const QByteArray firstBytes = readWhole(firstPath);
+    const QByteArray secondBytes = readWhole(secondPath);
     frmMain *first = openCharacter(m_session.mainWindow(), 2, firstPath);
     QVERIFY(first);
     frmMain *second = openCharacter(m_session.mainWindow(), 3, secondPath, 2);
@@ -574,8 +574,8 @@ void TestMainWindow::exitEndsAtOnceWithoutPromptOrWrite()
     QVERIFY(exitTriggered);
     QCOMPARE(exitCode, 0);
     QVERIFY2(noPrompt.passed(), qPrintable(noPrompt.report()));
-    QCOMPARE(readFile(firstPath), firstBytes);
-    QCOMPARE(readFile(secondPath), secondBytes);
+    QCOMPARE(readWhole(firstPath), firstBytes);
+    QCOMPARE(readWhole(secondPath), secondBytes);
 }
 
 void TestMainWindow::droppedFileOpensLikeTheMenu_data()
@@ -919,7 +919,7 @@ void TestMainWindow::fileNotNamedForTheGameAsksFirst()
     QFETCH(bool, opens);
 
     const QString path = writeSample(bytesOf, fileName);
-    const QByteArray bytes = readFile(path);
+    const QByteArray bytes = readWhole(path);
     SeenBox question;
     bool noIsTheDefault = false;
     ModalScript modals;
@@ -952,7 +952,7 @@ void TestMainWindow::fileNotNamedForTheGameAsksFirst()
     QCOMPARE(m_session.mainWindow()->intOpenFiles, opens ? 1 : 0);
     if (opens)
         QVERIFY(activeEditor(m_session.mainWindow())->windowTitle().startsWith(path));
-    QCOMPARE(readFile(path), bytes);
+    QCOMPARE(readWhole(path), bytes);
     QCOMPARE(QApplication::overrideCursor(), nullptr);
 }
 
@@ -1031,7 +1031,7 @@ void TestMainWindow::windowListShowsLongPathsByTheirFileName()
         folder += QStringLiteral("/a rather long folder name & more %1").arg(depth);
     QVERIFY(QDir().mkpath(folder));
     const QString path = folder + QStringLiteral("/hero.tpw");
-    QVERIFY(writeFile(path, quenfar1File(quenfar1Sample())));
+    QVERIFY(writeWhole(path, quenfar1File(quenfar1Sample())));
     QVERIFY(openCharacter(m_session.mainWindow(), 1, path));
 
     characterMenu()->popup(m_session.mainWindow()->mapToGlobal(QPoint(0, 0)));

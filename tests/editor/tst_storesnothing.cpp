@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "tests/editor/editorfixtures.h"
+#include "tests/support/editorfixtures.h"
 
 #include "app/frmmdimain.h"
 #include "app/storednothing.h"
@@ -104,7 +104,7 @@ void TestStoresNothing::dialogReadsNoStoredState()
     const QString stored = home->filePath(QStringLiteral("QtProject.conf"));
     const QByteArray settings = "[FileDialog]\nviewMode=List\nhistory=file:///elsewhere\n";
     QVERIFY(QDir().mkpath(home->path()));
-    QVERIFY(writeFile(stored, settings));
+    QVERIFY(writeWhole(stored, settings));
 
     QFileDialog::ViewMode viewMode = QFileDialog::List;
     QStringList history;
@@ -120,7 +120,7 @@ void TestStoresNothing::dialogReadsNoStoredState()
 
     QCOMPARE(viewMode, QFileDialog::Detail);
     QVERIFY2(!history.contains(QStringLiteral("/elsewhere")), qPrintable(history.join(", ")));
-    QCOMPARE(readFile(stored), settings);
+    QCOMPARE(readWhole(stored), settings);
     QFile::remove(stored);
 }
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "tests/editor/editorfixtures.h"
+#include "tests/support/editorfixtures.h"
 
 #include "app/frmmdimain.h"
 #include "editor/frmmain.h"

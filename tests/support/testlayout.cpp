@@ -1,41 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#pragma once
+#include "tests/support/testlayout.h"
 
-// What the tests expect of each game's character data, written out here on its own (offsets as
-// literal numbers, the code page as a literal table) so that a wrong offset or character in the
-// library shows up as a mismatch instead of being copied into the expectation.
-
-#include "charfile/charactersheet.h"
-#include "charfile/gamekind.h"
-
-#include <QByteArray>
 #include <QFile>
-#include <QList>
-#include <QLocale>
-#include <QMetaType>
-#include <QString>
-
-#include <array>
 
 namespace fixture {
 
-using quenfar::FieldKind;
-using quenfar::GameKind;
-using quenfar::SheetField;
+const QLocale English(QLocale::English, QLocale::UnitedStates);
+const QLocale German(QLocale::German, QLocale::Germany);
 
-// A locale that writes 1,234.5 and one that writes 1.234,5.
-inline const QLocale English(QLocale::English, QLocale::UnitedStates);
-inline const QLocale German(QLocale::German, QLocale::Germany);
-
-// "QF1" to "QF3", for the names of data rows and files.
-inline QString gameName(GameKind kind)
+QString gameName(GameKind kind)
 {
     return QStringLiteral("QF%1").arg(quenfar::gameNumber(kind));
 }
 
-enum class Width { Name, Int16, Int32, Code, Uses };
-
-constexpr int byteCount(Width width)
+int byteCount(Width width)
 {
     switch (width) {
     case Width::Name:
@@ -51,30 +29,14 @@ constexpr int byteCount(Width width)
     return 0;
 }
 
-struct Place {
-    SheetField field;
-    int offset;
-    Width width;
-};
+namespace {
 
-struct Layout {
-    GameKind kind;
-    // Every field the load reads, in the order it reads them.
-    QList<Place> loadOrder;
-    // Bytes that a save sets to zero without a field of their own.
-    QList<int> zeroedBytes;
-    // One past the last byte a load reads or a save writes.
-    int end;
-    int highestCode;
-    int itemSlots;
-};
-
-inline Place at(FieldKind kind, int offset, Width width, int slot = 0)
+Place at(FieldKind kind, int offset, Width width, int slot = 0)
 {
     return {{kind, slot}, offset, width};
 }
 
-inline QList<Place> pointsAt(int hpMax, int hpCurrent, int spCurrent, int spMax)
+QList<Place> pointsAt(int hpMax, int hpCurrent, int spCurrent, int spMax)
 {
     return {at(FieldKind::HitPointsMax, hpMax, Width::Int16),
             at(FieldKind::HitPointsCurrent, hpCurrent, Width::Int16),
@@ -82,13 +44,15 @@ inline QList<Place> pointsAt(int hpMax, int hpCurrent, int spCurrent, int spMax)
             at(FieldKind::SpellPointsMax, spMax, Width::Int16)};
 }
 
-inline QList<Place> moneyAt(int experience, int gold)
+QList<Place> moneyAt(int experience, int gold)
 {
     return {at(FieldKind::Experience, experience, Width::Int32),
             at(FieldKind::Gold, gold, Width::Int32)};
 }
 
-inline Layout quenfar1()
+} // namespace
+
+Layout quenfar1()
 {
     QList<Place> order{at(FieldKind::Name, 0, Width::Name)};
     order += pointsAt(45, 47, 49, 51);
@@ -99,7 +63,7 @@ inline Layout quenfar1()
     return {GameKind::QF1, order, {}, 77, 127, 8};
 }
 
-inline Layout quenfar2()
+Layout quenfar2()
 {
     QList<Place> order{at(FieldKind::Name, 0, Width::Name)};
     order += pointsAt(35, 37, 39, 41);
@@ -113,8 +77,7 @@ inline Layout quenfar2()
     return {GameKind::QF2, order, {44, 46, 48, 50, 52, 54, 56, 58}, 75, 127, 8};
 }
 
-// One record of a roster, offsets from the record's start.
-inline Layout quenfar3()
+Layout quenfar3()
 {
     QList<Place> order{at(FieldKind::Name, 0, Width::Name)};
     order += pointsAt(35, 33, 39, 37);
@@ -128,7 +91,7 @@ inline Layout quenfar3()
     return {GameKind::QF3, order, {}, 84, 248, 12};
 }
 
-inline Layout layoutFor(GameKind kind)
+Layout layoutFor(GameKind kind)
 {
     switch (kind) {
     case GameKind::QF1:
@@ -141,7 +104,19 @@ inline Layout layoutFor(GameKind kind)
     return quenfar1();
 }
 
-constexpr int RecordSize = 120;
+Place placeOf(const Layout &layout, SheetField field)
+{
+    for (const Place &place : layout.loadOrder) {
+        if (place.field == field)
+            return place;
+    }
+    return {field, -1, Width::Name};
+}
+
+qint64 startOf(GameKind kind, int recordNumber)
+{
+    return kind == GameKind::QF3 ? qint64(recordNumber - 1) * RecordSize : 0;
+}
 
 // Windows-1252 characters of the bytes 0x80 to 0x9F; the five bytes the code page leaves unassigned
 // stand for the control character of the same value.
@@ -152,14 +127,14 @@ constexpr std::array<char16_t, 32> Windows1252From0x80 = {
     u'\u02DC', u'\u2122', u'\u0161', u'\u203A', u'\u0153', u'\u009D', u'\u017E', u'\u0178',
 };
 
-inline QChar windows1252(unsigned char byte)
+QChar windows1252(unsigned char byte)
 {
     if (byte >= 0x80 && byte <= 0x9F)
         return QChar(Windows1252From0x80[byte - 0x80]);
     return QChar(char16_t(byte));
 }
 
-inline QString windows1252(QByteArrayView bytes)
+QString windows1252(QByteArrayView bytes)
 {
     QString text;
     for (char byte : bytes)
@@ -167,13 +142,7 @@ inline QString windows1252(QByteArrayView bytes)
     return text;
 }
 
-inline quint8 byteAt(const QByteArray &bytes, qsizetype offset)
-{
-    return static_cast<quint8>(bytes.at(offset));
-}
-
-// The value a little-endian two's-complement number of the given width holds.
-inline qint64 storedNumber(const QByteArray &bytes, qsizetype offset, Width width)
+qint64 storedNumber(const QByteArray &bytes, qsizetype offset, Width width)
 {
     switch (width) {
     case Width::Int16:
@@ -191,14 +160,14 @@ inline qint64 storedNumber(const QByteArray &bytes, qsizetype offset, Width widt
     return 0;
 }
 
-inline void putNumber(QByteArray &bytes, qsizetype offset, Width width, qint64 value)
+void putNumber(QByteArray &bytes, qsizetype offset, Width width, qint64 value)
 {
     const quint32 bits = quint32(value);
     for (int i = 0; i < byteCount(width); ++i)
         bytes[offset + i] = char((bits >> (8 * i)) & 0xFF);
 }
 
-inline QByteArray readWhole(const QString &path)
+QByteArray readWhole(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -208,16 +177,14 @@ inline QByteArray readWhole(const QString &path)
 
 // Cutting the file to its new length after the write, rather than emptying it first, spares ext4
 // the forced write-out it does for a file truncated to zero and written again.
-inline bool writeWhole(const QString &path, const QByteArray &bytes)
+bool writeWhole(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
     return file.open(QIODevice::ReadWrite) && file.write(bytes) == bytes.size() && file.flush() &&
            file.resize(bytes.size());
 }
 
-// Bytes 0x21, 0x22, ... : every byte of a layout differs from every other, none is zero, and every
-// item code is one the item lists hold, so each field shows where it was read from.
-inline QByteArray distinctBytes(int length)
+QByteArray distinctBytes(int length)
 {
     QByteArray bytes(length, '\0');
     for (int i = 0; i < length; ++i)
@@ -225,7 +192,73 @@ inline QByteArray distinctBytes(int length)
     return bytes;
 }
 
-} // namespace fixture
+namespace {
 
-Q_DECLARE_METATYPE(quenfar::GameKind)
-Q_DECLARE_METATYPE(quenfar::SheetField)
+qint64 valueOf(const Character &character, SheetField field)
+{
+    switch (field.kind) {
+    case FieldKind::Experience:
+        return character.experience;
+    case FieldKind::Gold:
+        return character.gold;
+    case FieldKind::HitPointsMax:
+        return character.hitPointsMax;
+    case FieldKind::HitPointsCurrent:
+        return character.hitPointsCurrent;
+    case FieldKind::SpellPointsMax:
+        return character.spellPointsMax;
+    case FieldKind::SpellPointsCurrent:
+        return character.spellPointsCurrent;
+    case FieldKind::Item:
+        return character.items[field.slot - 1];
+    case FieldKind::ItemExtra:
+        return character.uses[field.slot - 1];
+    case FieldKind::Name:
+        break;
+    }
+    return 0;
+}
+
+} // namespace
+
+QByteArray characterBytes(GameKind kind, const Character &character, int length)
+{
+    QByteArray bytes(length, Untouched);
+    for (const Place &place : layoutFor(kind).loadOrder) {
+        if (place.width != Width::Name) {
+            putNumber(bytes, place.offset, place.width, valueOf(character, place.field));
+            continue;
+        }
+        bytes.replace(place.offset, character.name.size(), character.name);
+        if (character.name.size() < byteCount(Width::Name))
+            bytes[place.offset + character.name.size()] = '\0';
+    }
+    for (int zeroed : layoutFor(kind).zeroedBytes)
+        bytes[zeroed] = '\0';
+    return bytes;
+}
+
+QByteArray quenfar1File(const Character &character)
+{
+    return characterBytes(GameKind::QF1, character, 96);
+}
+
+QByteArray quenfar2File(const Character &character)
+{
+    return characterBytes(GameKind::QF2, character, 96);
+}
+
+QByteArray quenfar3Record(const Character &character)
+{
+    return characterBytes(GameKind::QF3, character, RecordSize);
+}
+
+QByteArray roster(const QList<Character> &records)
+{
+    QByteArray bytes;
+    for (const Character &record : records)
+        bytes += quenfar3Record(record);
+    return bytes;
+}
+
+} // namespace fixture

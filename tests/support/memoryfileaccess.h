@@ -5,10 +5,10 @@
 
 #include <QByteArray>
 
-// A character file held in memory, for fuzzing without touching the disk. It behaves as a regular
-// file does (a read past the end comes up short, a write past the end lengthens the file) and
-// aborts on misuse the core must never commit: any call while the file is closed, a second open,
-// and any write through a file opened for reading.
+// A character file held in memory, for the fuzz targets and the property tests, without touching
+// the disk. It behaves as a regular file does (a read past the end comes up short, a write past the
+// end lengthens the file) and aborts on misuse the core must never commit: any call while the file
+// is closed, a second open, and any write through a file opened for reading.
 class MemoryFileAccess : public quenfar::FileAccess {
 public:
     explicit MemoryFileAccess(QByteArray &bytes) : m_bytes(bytes) {}

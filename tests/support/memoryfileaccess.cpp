@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "fuzz/memoryfileaccess.h"
+#include "tests/support/memoryfileaccess.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,0 +1,203 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "tests/support/editorfixtures.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QDir>
+#include <QMdiSubWindow>
+#include <QTest>
+
+namespace editorfixture {
+
+Character quenfar1Sample()
+{
+    Character c;
+    c.name = "Aldric";
+    c.experience = 12345;
+    c.gold = 678;
+    c.hitPointsMax = 40;
+    c.hitPointsCurrent = 35;
+    c.spellPointsMax = 20;
+    c.spellPointsCurrent = 15;
+    c.items = {1, 2, 8, 78, 200, 127, 18, 28};
+    return c;
+}
+
+Character quenfar2Sample()
+{
+    Character c;
+    c.name = "Brienne";
+    c.experience = 54321;
+    c.gold = -5;
+    c.hitPointsMax = -1;
+    c.hitPointsCurrent = -32768;
+    c.spellPointsMax = 32767;
+    c.spellPointsCurrent = 9;
+    c.items = {12, 0, 1, 18, 3, 19, 127, 8};
+    c.uses = {3, 0, 7, 9, 7, 255, 1, 2};
+    return c;
+}
+
+Character quenfar3Sample(int number, const QByteArray &name)
+{
+    Character c;
+    c.name = name;
+    c.experience = 100 * number + 7;
+    c.gold = 1000 * number;
+    c.hitPointsMax = qint16(30 + number);
+    c.hitPointsCurrent = qint16(20 + number);
+    c.spellPointsMax = qint16(10 + number);
+    c.spellPointsCurrent = qint16(number);
+    c.items = {151, 239, 248, 150, 128, 0, 1, 152, 8, 18, 249, 30};
+    c.uses = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 255};
+    return c;
+}
+
+void MainWindowSession::start(Ready ready)
+{
+    // Closing the main window in a test must not end the test run.
+    QApplication::setQuitOnLastWindowClosed(false);
+    m_startDirectory = QDir::currentPath();
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    QVERIFY(QDir::setCurrent(m_dir->path()));
+    m_main = std::make_unique<frmMDIMain>();
+    m_main->showMaximized();
+    if (ready == Ready::Active)
+        QVERIFY(QTest::qWaitForWindowActive(m_main.get()));
+    else
+        QVERIFY(QTest::qWaitForWindowExposed(m_main.get()));
+}
+
+void MainWindowSession::stop()
+{
+    m_main.reset();
+    QDir::setCurrent(m_startDirectory);
+    m_dir.reset();
+}
+
+QString MainWindowSession::write(const QString &fileName, const QByteArray &bytes) const
+{
+    QString path = pathOf(fileName);
+    if (!writeWhole(path, bytes))
+        qWarning("could not write %s", qPrintable(path));
+    return path;
+}
+
+QMdiArea *mdiArea(QWidget *mainWindow)
+{
+    return mainWindow->findChild<QMdiArea *>(QStringLiteral("mdiArea"));
+}
+
+QList<frmMain *> editors(QWidget *mainWindow)
+{
+    QList<frmMain *> found;
+    for (QMdiSubWindow *window : mdiArea(mainWindow)->subWindowList()) {
+        if (auto *editor = qobject_cast<frmMain *>(window->widget()))
+            found.append(editor);
+    }
+    return found;
+}
+
+frmMain *activeEditor(QWidget *mainWindow)
+{
+    QMdiSubWindow *active = mdiArea(mainWindow)->activeSubWindow();
+    return active ? qobject_cast<frmMain *>(active->widget()) : nullptr;
+}
+
+QAction *menuItem(QWidget *mainWindow, const QString &name)
+{
+    return mainWindow->findChild<QAction *>(name);
+}
+
+bool trigger(QWidget *mainWindow, const QString &name)
+{
+    QAction *action = menuItem(mainWindow, name);
+    if (!action || !action->isEnabled()) {
+        qWarning("menu item %s is missing or disabled", qPrintable(name));
+        return false;
+    }
+    action->trigger();
+    if (QApplication::overrideCursor()) {
+        qWarning("%s left the busy pointer on", qPrintable(name));
+        return false;
+    }
+    return true;
+}
+
+bool reactivate(QWidget *mainWindow)
+{
+    mainWindow->activateWindow();
+    if (!QTest::qWaitForWindowActive(mainWindow)) {
+        qWarning("the main window did not become active again");
+        return false;
+    }
+    return true;
+}
+
+QString openItemOf(int game)
+{
+    return QStringLiteral("mnuOpen%1").arg(game);
+}
+
+frmMain *openCharacter(QWidget *mainWindow, int game, const QString &path, int record)
+{
+    const qsizetype before = editors(mainWindow).size();
+    ModalScript modals;
+    modals.then(QStringLiteral("filedlg"), chooseFile(path));
+    if (game == 3)
+        modals.then(QStringLiteral("frmQF3Char"), pickRecord(record - 1));
+    if (!trigger(mainWindow, openItemOf(game)) || !modals.passed()) {
+        qWarning("opening %s failed: %s", qPrintable(path), qPrintable(modals.report()));
+        return nullptr;
+    }
+    if (editors(mainWindow).size() != before + 1) {
+        qWarning("no new editor window for %s", qPrintable(path));
+        return nullptr;
+    }
+    if (!reactivate(mainWindow))
+        return nullptr;
+    return activeEditor(mainWindow);
+}
+
+QLineEdit *textBox(QWidget *editor, const QString &name)
+{
+    return control<QLineEdit>(editor, name);
+}
+
+QComboBox *selector(QWidget *editor, int slot)
+{
+    return control<QComboBox>(editor, QStringLiteral("cboItem%1").arg(slot));
+}
+
+void typeInto(QWidget *field, const QString &text)
+{
+    field->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    if (text.isEmpty())
+        QTest::keyClick(field, Qt::Key_Delete);
+    else
+        QTest::keyClicks(field, text);
+}
+
+void pressKey(Qt::Key key)
+{
+    QWidget *target = QApplication::activePopupWidget();
+    if (!target)
+        target = QApplication::focusWidget();
+    if (target)
+        QTest::keyClick(target, key);
+}
+
+bool pickItem(QComboBox *combo, int code)
+{
+    combo->showPopup();
+    QAbstractItemView *list = combo->view();
+    if (!QTest::qWaitFor([list] { return list->isVisible(); }, 5000))
+        return false;
+    list->setCurrentIndex(list->model()->index(code, 0));
+    QTest::keyClick(list, Qt::Key_Return);
+    return QTest::qWaitFor([list] { return !list->isVisible(); }, 5000);
+}
+
+} // namespace editorfixture

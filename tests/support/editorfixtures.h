@@ -1,0 +1,132 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// Shared by the window tests: the sample characters, built byte by byte from the test side's own
+// layouts (tests/support/testlayout.h), the main window a test works in, and small steps a player
+// takes in the windows. The dialogs a command opens are answered by ModalScript.
+
+#include "app/frmmdimain.h"
+#include "editor/frmmain.h"
+#include "tests/support/modalscript.h"
+#include "tests/support/testlayout.h"
+
+// What the window suites drive the windows with, so that each suite need not name it again.
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QByteArray>
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QList>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QString>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+namespace editorfixture {
+
+using fixture::Character;
+using fixture::quenfar1File;
+using fixture::quenfar2File;
+using fixture::quenfar3Record;
+using fixture::readWhole;
+using fixture::roster;
+using fixture::Untouched;
+using fixture::writeWhole;
+
+// A Quenfar 1 character: a code beyond the list (200) in slot 5, names with a full stop and
+// brackets.
+Character quenfar1Sample();
+
+// A Quenfar 2 character whose stored uses differ from the presets of its items: the Torch in slot 3
+// has 7 uses, the Leather Armor in slot 1 has 3.
+Character quenfar2Sample();
+
+// Record number n of a roster, told apart by its gold (n * 1000); twelve slots with "x" at 151 and
+// 239 and the last code, 248.
+Character quenfar3Sample(int number, const QByteArray &name);
+
+// The main window one test function works in, over a fresh temporary folder that is also the
+// working directory: the open dialog starts there, as run.sh starts the editor beside the sample
+// characters. start() belongs in init(), stop() in cleanup().
+class MainWindowSession {
+public:
+    // What start() waits for before the test goes on.
+    enum class Ready { Exposed, Active };
+
+    void start(Ready ready);
+    void stop();
+
+    frmMDIMain *mainWindow() const { return m_main.get(); }
+    QString folder() const { return m_dir->path(); }
+    QString pathOf(const QString &fileName) const { return m_dir->filePath(fileName); }
+
+    // Writes a file into the folder and gives its path, with a warning when it could not be
+    // written.
+    QString write(const QString &fileName, const QByteArray &bytes) const;
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<frmMDIMain> m_main;
+    QString m_startDirectory;
+};
+
+QMdiArea *mdiArea(QWidget *mainWindow);
+
+// The editor windows in the order they were opened.
+QList<frmMain *> editors(QWidget *mainWindow);
+
+frmMain *activeEditor(QWidget *mainWindow);
+
+QAction *menuItem(QWidget *mainWindow, const QString &name);
+
+// Chooses a menu item as the player does; false when it is missing or disabled, or when the
+// command left the busy pointer behind.
+[[nodiscard]] bool trigger(QWidget *mainWindow, const QString &name);
+
+// Gives the main window back the keyboard focus, as the window system does once a dialog over it
+// has closed (the offscreen test platform leaves no window active).
+[[nodiscard]] bool reactivate(QWidget *mainWindow);
+
+QString openItemOf(int game);
+
+// Opens a character through the Character menu, the file dialog and for a roster the picker; the
+// new editor window, or null (with the reason printed) when none opened.
+[[nodiscard]] frmMain *openCharacter(QWidget *mainWindow, int game, const QString &path,
+                                     int record = 0);
+
+template <typename Widget> Widget *control(QWidget *editor, const QString &name)
+{
+    return editor->findChild<Widget *>(name);
+}
+
+QLineEdit *textBox(QWidget *editor, const QString &name);
+
+QComboBox *selector(QWidget *editor, int slot);
+
+// Replaces a field's text by typing, as the player does: select all, then type.
+void typeInto(QWidget *field, const QString &text);
+
+// Presses a key where the keyboard is: in an open pop-up list if there is one, else in the focused
+// field.
+void pressKey(Qt::Key key);
+
+// Picks an entry of a selector from its open list with the keyboard; false when the list did not
+// open.
+[[nodiscard]] bool pickItem(QComboBox *combo, int code);
+
+} // namespace editorfixture

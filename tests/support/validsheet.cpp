@@ -1,0 +1,23 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "tests/support/validsheet.h"
+
+namespace fixture {
+
+quenfar::CharacterSheet validSheet()
+{
+    quenfar::CharacterSheet sheet;
+    sheet.Name = QStringLiteral("Brynn");
+    sheet.Experience = QStringLiteral("123456");
+    sheet.Gold = QStringLiteral("7890");
+    sheet.HitPointsMax = QStringLiteral("300");
+    sheet.HitPointsCurrent = QStringLiteral("-5");
+    sheet.SpellPointsMax = QStringLiteral("40");
+    sheet.SpellPointsCurrent = QStringLiteral("39");
+    for (int slot = 0; slot < quenfar::CharacterSheet::SlotCount; ++slot) {
+        sheet.Item[slot] = 100 + slot;
+        sheet.ItemExtra[slot] = QString::number(200 + slot);
+    }
+    return sheet;
+}
+
+} // namespace fixture
