@@ -205,8 +205,8 @@ int main(int argc, char *argv[])
         QStringLiteral("| Action | Median | Lower bound | Ratio | Target | |");
     const QString games[] = {QStringLiteral("QF1"), QStringLiteral("QF2"), QStringLiteral("QF3")};
 
-    report.heading(QStringLiteral("Load and save (bound: a raw QFile read or write of the same "
-                                  "bytes)"),
+    report.heading(QStringLiteral("Load and save (bound: a raw QFile read, or write and sync, of "
+                                  "the same bytes)"),
                    pairColumns);
     for (const QString &game : games) {
         report.timedPair(QStringLiteral("load %1").arg(game), QStringLiteral("load/%1").arg(game),

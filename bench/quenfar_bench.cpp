@@ -33,6 +33,13 @@
 #include <chrono>
 #include <cstdio>
 
+#if defined(Q_OS_WIN)
+#include <io.h>
+#include <windows.h>
+#elif defined(Q_OS_UNIX)
+#include <unistd.h>
+#endif
+
 using namespace quenfar;
 
 namespace {
@@ -109,7 +116,20 @@ void saveBenchmark(benchmark::State &state, CharacterLocation location, QLocale 
     }
 }
 
-// The least a save can do: open the file, write the bytes the fields lie in, close it.
+// A save makes its write reach the device before it reports success; so does its lower bound.
+bool syncToDevice(QFile &file)
+{
+#if defined(Q_OS_WIN)
+    return FlushFileBuffers(reinterpret_cast<HANDLE>(_get_osfhandle(file.handle())));
+#elif defined(Q_OS_LINUX)
+    return ::fdatasync(file.handle()) == 0;
+#else
+    return ::fsync(file.handle()) == 0;
+#endif
+}
+
+// The least a save can do: open the file, write the bytes the fields lie in, sync them to the
+// device, close it.
 void rawWriteBenchmark(benchmark::State &state, CharacterLocation location)
 {
     const qint64 start = characterStart(location);
@@ -125,7 +145,8 @@ void rawWriteBenchmark(benchmark::State &state, CharacterLocation location)
     for (auto _ : state) {
         QFile file(location.path);
         if (!file.open(QIODevice::ReadWrite | FileFlags) || !file.seek(start) ||
-            file.write(bytes.constData(), bytes.size()) != bytes.size() || !file.flush()) {
+            file.write(bytes.constData(), bytes.size()) != bytes.size() || !file.flush() ||
+            !syncToDevice(file)) {
             skip(state, file.errorString());
             return;
         }
