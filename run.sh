@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Installs what is missing, builds the editor (the dev preset, in build/) and starts it in scratch/, which holds copies of the
-# sample characters.
+# Installs what is missing, builds the editor (the dev preset, in build/) and starts it in
+# scratch/, which holds copies of the sample characters.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/ensure-packages.sh
