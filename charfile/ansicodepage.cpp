@@ -65,4 +65,11 @@ AnsiEncoding encodeAnsi(QStringView text)
     return result;
 }
 
+QString characterAt(QStringView text, qsizetype position)
+{
+    const bool pair = text.at(position).isHighSurrogate() && position + 1 < text.size() &&
+                      text.at(position + 1).isLowSurrogate();
+    return text.mid(position, pair ? 2 : 1).toString();
+}
+
 } // namespace quenfar

@@ -22,4 +22,8 @@ struct AnsiEncoding {
 };
 AnsiEncoding encodeAnsi(QStringView text);
 
+// The character that starts at a position, whole: one beyond the first 65536 takes two places in a
+// text, and a message that names it must show both.
+QString characterAt(QStringView text, qsizetype position);
+
 } // namespace quenfar

@@ -126,7 +126,7 @@ EncodedField encodeName(const QString &name)
     if (encoded.unencodableAt >= 0)
         return {{},
                 CharacterFileText::tr("Name cannot hold the character \u201C%1\u201D.")
-                    .arg(name.at(encoded.unencodableAt))};
+                    .arg(characterAt(name, encoded.unencodableAt))};
     return {encoded.bytes + '\0', {}};
 }
 

@@ -26,14 +26,9 @@ SaveHint nameHint(const QString &name)
     const qsizetype at = encodeAnsi(name).unencodableAt;
     if (at < 0)
         return {};
-    // A character beyond the first 65536 takes two places in the text; both are shown as one.
-    const qsizetype length =
-        name.at(at).isHighSurrogate() && at + 1 < name.size() && name.at(at + 1).isLowSurrogate()
-            ? 2
-            : 1;
     return {HintLevel::Refuses,
             SaveHintText::tr("Name cannot hold the character \u201C%1\u201D: the save refuses it.")
-                .arg(name.mid(at, length))};
+                .arg(characterAt(name, at))};
 }
 
 SaveHint numberHint(FieldKind kind, const QString &text, const QLocale &locale)

@@ -600,6 +600,9 @@ void TestCharacterFile::saveRefusesAFieldOutsideItsLimitsAndWritesNothing_data()
         << GameKind::QF2 << name << QStringLiteral("Bo\u0141") << 0 << false << "Name";
     QTest::newRow("QF3 name with CJK")
         << GameKind::QF3 << name << QStringLiteral("\u4E2D") << 0 << false << "Name";
+    QTest::newRow("QF1 name with a character beyond the first 65536, named whole")
+        << GameKind::QF1 << name << QStringLiteral("Al\U0001F600") << 0 << false
+        << QStringLiteral("Name cannot hold the character \u201C\U0001F600\u201D.");
     QTest::newRow("QF1 name with zero character")
         << GameKind::QF1 << name << QStringLiteral("Al") + QChar(u'\0') << 0 << false << "Name";
 }
