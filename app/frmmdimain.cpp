@@ -164,7 +164,6 @@ void frmMDIMain::OpenChar(qint16 intType)
     m_request.gintType = intType;
     if (chosen.isEmpty() || !confirmGame(kind, chosen))
         return;
-    m_request.gstrFile = chosen;
     openCharacterFile(kind, chosen);
 }
 

@@ -427,10 +427,7 @@ void frmMain::ValidateNumbers()
 {
     CharacterSheet tidied = sheet();
     quenfar::ValidateNumbers(tidied, QLocale());
-    const FieldKind numbers[] = {FieldKind::Experience,     FieldKind::Gold,
-                                 FieldKind::HitPointsMax,   FieldKind::HitPointsCurrent,
-                                 FieldKind::SpellPointsMax, FieldKind::SpellPointsCurrent};
-    for (FieldKind kind : numbers) {
+    for (FieldKind kind : TidiedNumbers) {
         QLineEdit *edit = textField({kind, 0});
         const QString &text = *tidied.text({kind, 0});
         if (edit->text() != text)
