@@ -172,16 +172,16 @@ struct Patch {
 };
 
 // The bytes each field of the sheet stores, or the first field that cannot be stored and why.
-SaveResult encodeSheet(const GameLayout &layout, const CharacterSheet &sheet, const QLocale &locale,
-                       QList<Patch> &patches)
+std::optional<SaveRefusal> encodeSheet(const GameLayout &layout, const CharacterSheet &sheet,
+                                       const QLocale &locale, QList<Patch> &patches)
 {
     for (const FieldPlace &place : layout.fields) {
         EncodedField encoded = encodeField(place, sheet, layout.game, locale);
         if (!encoded.refusal.isEmpty())
-            return {false, place.field, encoded.refusal, false, {}};
+            return SaveRefusal{place.field, encoded.refusal};
         patches.append({place.offset, std::move(encoded.bytes)});
     }
-    return {true, std::nullopt, {}, false, {}};
+    return std::nullopt;
 }
 
 SaveResult fileFailure(const QString &what, const FileAccess &file)
@@ -243,6 +243,15 @@ CharacterSheet sheetFromLoad(const LoadResult &result)
     for (const LoadStep &step : result.steps)
         applyLoadStep(sheet, step);
     return sheet;
+}
+
+std::optional<SaveRefusal> saveRefusal(GameKind kind, const CharacterSheet &sheet,
+                                       const QLocale &locale)
+{
+    CharacterSheet tidied = sheet;
+    ValidateNumbers(tidied, locale);
+    QList<Patch> unused;
+    return encodeSheet(layoutOf(kind), tidied, locale, unused);
 }
 
 LoadResult loadCharacter(const CharacterLocation &location)
@@ -315,8 +324,8 @@ SaveResult saveCharacter(const CharacterLocation &location, const CharacterSheet
         return {false, std::nullopt, noSuchRecord(location), false, {}};
 
     QList<Patch> patches;
-    if (SaveResult refused = encodeSheet(layout, sheet, locale, patches); !refused.ok)
-        return refused;
+    if (const std::optional<SaveRefusal> refusal = encodeSheet(layout, sheet, locale, patches))
+        return {false, refusal->field, refusal->reason, false, {}};
 
     if (!file.open(location.path, FileAccess::Mode::ReadWrite))
         return fileFailure(CharacterFileText::tr("The file could not be opened for writing: %1"),

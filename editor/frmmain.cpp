@@ -404,6 +404,13 @@ void frmMain::showLoadError(const QString &reason)
     QGuiApplication::restoreOverrideCursor();
 }
 
+QWidget *frmMain::controlOf(SheetField field) const
+{
+    if (field.kind == FieldKind::Item)
+        return cboItem[field.slot - 1];
+    return textField(field);
+}
+
 CharacterSheet frmMain::sheet() const
 {
     CharacterSheet sheet;
@@ -443,6 +450,13 @@ bool frmMain::SaveCharacter()
                                 "saved: saving would write fields that were never read "
                                 "over the character in \u201C%1\u201D.")
                                  .arg(QDir::toNativeSeparators(strFile)));
+        return false;
+    }
+    // A refused save writes nothing, so it changes nothing either: every text stays as typed until
+    // the save can go ahead.
+    if (const std::optional<SaveRefusal> refusal = saveRefusal(m_game.kind, sheet(), QLocale())) {
+        QMessageBox::warning(window(), messageBoxTitle(), refusal->reason);
+        controlOf(refusal->field)->setFocus(Qt::OtherFocusReason);
         return false;
     }
     ValidateNumbers();

@@ -247,6 +247,8 @@ private slots:
     void saveStoresEachTextAsItsRoundedNumber();
     void saveRefusesAFieldOutsideItsLimitsAndWritesNothing_data();
     void saveRefusesAFieldOutsideItsLimitsAndWritesNothing();
+    void refusalIsCheckedOnATidiedCopy_data();
+    void refusalIsCheckedOnATidiedCopy();
     void nameAreaFollowsTheNameRules_data();
     void nameAreaFollowsTheNameRules();
     void itemCodesBeyondTheListLoadAsNone_data();
@@ -640,6 +642,73 @@ void TestCharacterFile::saveRefusesAFieldOutsideItsLimitsAndWritesNothing()
     else
         QVERIFY2(saved.error.startsWith(message), qPrintable(saved.error));
     QCOMPARE(fixture::readWhole(location.path), file);
+}
+
+void TestCharacterFile::refusalIsCheckedOnATidiedCopy_data()
+{
+    QTest::addColumn<GameKind>("kind");
+    QTest::addColumn<SheetField>("field");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("reason");
+
+    auto number = [](FieldKind kind) { return SheetField{kind, 0}; };
+    const SheetField uses3{FieldKind::ItemExtra, 3};
+    const SheetField uses9{FieldKind::ItemExtra, 9};
+
+    QTest::newRow("QF1 letters in gold are tidied, not refused")
+        << GameKind::QF1 << number(FieldKind::Gold) << "12o5"
+        << "";
+    QTest::newRow("QF2 experience above is tidied, not refused")
+        << GameKind::QF2 << number(FieldKind::Experience) << "99999999999"
+        << "";
+    QTest::newRow("QF3 empty spell points are tidied, not refused")
+        << GameKind::QF3 << number(FieldKind::SpellPointsMax) << ""
+        << "";
+    QTest::newRow("QF1 hit points below")
+        << GameKind::QF1 << number(FieldKind::HitPointsMax) << "-40000"
+        << "Hit Points (Max) must be a whole number from -32768 to 32767.";
+    QTest::newRow("QF2 uses above") << GameKind::QF2 << uses3 << "300"
+                                    << "Item #3 Uses must be a whole number from 0 to 255.";
+    QTest::newRow("QF2 uses of a slot the game lacks") << GameKind::QF2 << uses9 << "junk"
+                                                       << "";
+    QTest::newRow("QF3 uses of slot 9") << GameKind::QF3 << uses9 << "junk"
+                                        << "Item #9 Uses must be a whole number from 0 to 255.";
+    QTest::newRow("QF3 name the code page lacks")
+        << GameKind::QF3 << number(FieldKind::Name) << QStringLiteral("Bo\u0141")
+        << QStringLiteral("Name cannot hold the character \u201C\u0141\u201D.");
+}
+
+// The check before a save answers as the save itself would once the numbers are tidied: a text the
+// tidying replaces is no refusal, one it leaves outside its limits is, with the save's own reason;
+// the sheet it is given keeps every text.
+void TestCharacterFile::refusalIsCheckedOnATidiedCopy()
+{
+    QFETCH(GameKind, kind);
+    QFETCH(SheetField, field);
+    QFETCH(QString, text);
+    QFETCH(QString, reason);
+
+    CharacterSheet sheet = validSheet();
+    *sheet.text(field) = text;
+    const std::optional<quenfar::SaveRefusal> refusal = quenfar::saveRefusal(kind, sheet, English);
+    QCOMPARE(*sheet.text(field), text);
+
+    QCOMPARE(refusal.has_value(), !reason.isEmpty());
+    if (refusal) {
+        QCOMPARE(quenfar::fieldName(refusal->field), quenfar::fieldName(field));
+        QCOMPARE(refusal->reason, reason);
+    }
+
+    const Layout layout = fixture::layoutFor(kind);
+    const CharacterLocation location = locationOf(kind, pathOf("char"));
+    const QByteArray file = fixture::distinctBytes(layout.end + 5);
+    QVERIFY(fixture::writeWhole(location.path, file));
+    CharacterSheet tidied = sheet;
+    quenfar::ValidateNumbers(tidied, English);
+    const SaveResult saved = quenfar::saveCharacter(location, tidied, English);
+    QVERIFY2(saved.ok == !refusal, qPrintable(saved.error));
+    if (refusal)
+        QCOMPARE(saved.error, refusal->reason);
 }
 
 // A save writes the name's bytes and one zero after them and leaves the rest of the name area; a
