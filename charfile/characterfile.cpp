@@ -108,6 +108,34 @@ bool decodeField(const FieldPlace &place, QByteArrayView bytes, int highestItemC
     return true;
 }
 
+// Why a load stopped at a field whose bytes the file does not hold whole: where the file ends, the
+// field it ends inside or before, and the bytes that field takes in the file.
+QString endsTooSoon(const GameInfo &game, const CharacterLocation &location,
+                    const FieldPlace &place, qint64 length)
+{
+    const qint64 first = recordStart(game, location) + place.offset;
+    const qint64 last = first + byteCountOf(place) - 1;
+    const QString bytes =
+        first == last
+            ? CharacterFileText::tr("byte %1").arg(numberToText(first))
+            : CharacterFileText::tr("bytes %1 to %2").arg(numberToText(first), numberToText(last));
+    const QString size = numberToText(length);
+    const QString field = fieldLabel(place.field);
+    const bool inside = length > first;
+    if (!game.isRoster())
+        return inside ? CharacterFileText::tr("The file ends after %1 bytes, inside the %2, %3.")
+                            .arg(size, field, bytes)
+                      : CharacterFileText::tr("The file ends after %1 bytes, before the %2, %3.")
+                            .arg(size, field, bytes);
+    const QString record = numberToText(location.recordNumber);
+    return inside ? CharacterFileText::tr(
+                        "The roster ends after %1 bytes, inside the %2 of record %3, %4.")
+                        .arg(size, field, record, bytes)
+                  : CharacterFileText::tr(
+                        "The roster ends after %1 bytes, before the %2 of record %3, %4.")
+                        .arg(size, field, record, bytes);
+}
+
 // A field's bytes as a save stores them, or why the sheet's value cannot be stored.
 struct EncodedField {
     QByteArray bytes;
@@ -295,11 +323,7 @@ LoadResult loadCharacter(const CharacterLocation &location, FileAccess &file)
             continue;
         LoadStep step;
         if (!decodeField(place, bytes, layout.game.highestItemCode, step)) {
-            result.error =
-                CharacterFileText::tr("The file ends after %1 bytes, before the %2 at byte %3.")
-                    .arg(length)
-                    .arg(fieldLabel(place.field))
-                    .arg(start + place.offset);
+            result.error = endsTooSoon(layout.game, location, place, length);
             return result;
         }
         result.steps.append(step);

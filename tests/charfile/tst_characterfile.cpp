@@ -242,6 +242,8 @@ private slots:
     void saveWithoutEditsChangesOnlyWhatItNormalises();
     void shortFileFailsAtTheFieldTheOrderReachesAndIsNotWritten_data();
     void shortFileFailsAtTheFieldTheOrderReachesAndIsNotWritten();
+    void shortFileNamesTheFieldItEndsInsideOrBefore_data();
+    void shortFileNamesTheFieldItEndsInsideOrBefore();
     void randomEditsWriteExactlyTheLayout();
     void saveStoresEachTextAsItsRoundedNumber_data();
     void saveStoresEachTextAsItsRoundedNumber();
@@ -478,6 +480,74 @@ void TestCharacterFile::shortFileFailsAtTheFieldTheOrderReachesAndIsNotWritten()
         }
         QCOMPARE(QFileInfo(location.path).size(), qint64(length));
     }
+}
+
+void TestCharacterFile::shortFileNamesTheFieldItEndsInsideOrBefore_data()
+{
+    QTest::addColumn<GameKind>("kind");
+    QTest::addColumn<int>("record");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<bool>("nameEnds");
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("QF1 of 11 bytes, a name without its zero")
+        << GameKind::QF1 << 0 << 11 << false
+        << "The file ends after 11 bytes, inside the Name, bytes 0 to 14.";
+    QTest::newRow("QF1 empty") << GameKind::QF1 << 0 << 0 << false
+                               << "The file ends after 0 bytes, before the Name, bytes 0 to 14.";
+    QTest::newRow("QF1 ending between the name and the hit points")
+        << GameKind::QF1 << 0 << 20 << true
+        << "The file ends after 20 bytes, before the Hit Points (Max), bytes 45 to 46.";
+    QTest::newRow("QF1 ending inside the hit points")
+        << GameKind::QF1 << 0 << 46 << true
+        << "The file ends after 46 bytes, inside the Hit Points (Max), bytes 45 to 46.";
+    QTest::newRow("QF1 ending before an item code")
+        << GameKind::QF1 << 0 << 60 << true
+        << "The file ends after 60 bytes, before the Item #5, byte 61.";
+    QTest::newRow("QF1 ending inside the gold")
+        << GameKind::QF1 << 0 << 75 << true
+        << "The file ends after 75 bytes, inside the Gold, bytes 73 to 76.";
+    QTest::newRow("QF2 ending before the uses")
+        << GameKind::QF2 << 0 << 59 << true
+        << "The file ends after 59 bytes, before the Item #1 Uses, byte 59.";
+    QTest::newRow("QF2 ending inside the experience")
+        << GameKind::QF2 << 0 << 69 << true
+        << "The file ends after 69 bytes, inside the Experience, bytes 67 to 70.";
+    QTest::newRow("QF3 record 1 ending before an item code")
+        << GameKind::QF3 << 1 << 61 << true
+        << "The roster ends after 61 bytes, before the Item #5 of record 1, byte 61.";
+    QTest::newRow("QF3 record 2 ending inside its name")
+        << GameKind::QF3 << 2 << 130 << false
+        << "The roster ends after 130 bytes, inside the Name of record 2, bytes 120 to 134.";
+    QTest::newRow("QF3 record 2 ending inside its hit points")
+        << GameKind::QF3 << 2 << 156 << true
+        << "The roster ends after 156 bytes, inside the Hit Points (Max) of record 2, bytes 155 "
+           "to 156.";
+    QTest::newRow("QF3 record 3 wholly beyond the end")
+        << GameKind::QF3 << 3 << 240 << false
+        << "The roster ends after 240 bytes, before the Name of record 3, bytes 240 to 254.";
+}
+
+// A load of a file that ends too soon says where it ends and which field, with the bytes that
+// field takes in the file (a roster's counted from the roster's start): the one the file ends
+// inside, or the first one the load reaches that lies wholly beyond the end.
+void TestCharacterFile::shortFileNamesTheFieldItEndsInsideOrBefore()
+{
+    QFETCH(GameKind, kind);
+    QFETCH(int, record);
+    QFETCH(int, length);
+    QFETCH(bool, nameEnds);
+    QFETCH(QString, reason);
+
+    QByteArray bytes = fixture::distinctBytes(length);
+    if (nameEnds)
+        bytes[fixture::startOf(kind, record) + 3] = '\0';
+    MemoryFileAccess file(bytes);
+
+    const LoadResult loaded = quenfar::loadCharacter(locationOf(kind, "short", record), file);
+
+    QVERIFY(!loaded.ok);
+    QCOMPARE(loaded.error, reason);
 }
 
 // Random files, random valid edits of every field and a save: bytes outside the layout stay, bytes
