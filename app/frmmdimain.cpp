@@ -7,6 +7,7 @@
 #include "editor/frmabout.h"
 #include "editor/frmmain.h"
 #include "editor/frmqf3char.h"
+#include "editor/plainmessage.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -314,16 +315,12 @@ void explainDropOpensNothing(QWidget *parent, const QStringList &fileNames)
             : frmMDIMain::tr(
                   "Nothing was opened: \u201C%1\u201D are not named as files of any of the games.")
                   .arg(quoted);
-    QMessageBox box(
-        QMessageBox::Information, messageBoxTitle(),
+    showPlainMessage(
+        parent, QMessageBox::Information,
         frmMDIMain::tr("%1\n\nThe games name their files so, in capitals or small letters:\n%2\n\n"
                        "The Character menu opens a file of any name: choose the game's command, "
                        "then type the file's name into the dialog.")
-            .arg(what, gameNames.join(QLatin1Char('\n'))),
-        QMessageBox::Ok, parent);
-    // File names may hold what would otherwise be read as markup.
-    box.setTextFormat(Qt::PlainText);
-    box.exec();
+            .arg(what, gameNames.join(QLatin1Char('\n'))));
 }
 
 } // namespace

@@ -174,6 +174,8 @@ private slots:
     void failedLoadKeepsWhatWasReadAndRefusesSave();
     void closePromptNamesTheCharacterAsLoaded_data();
     void closePromptNamesTheCharacterAsLoaded();
+    void messagesShowPathsAndNamesAsTheyAre_data();
+    void messagesShowPathsAndNamesAsTheyAre();
     void refusedSaveNamesTheFaultAndWritesNothing_data();
     void refusedSaveNamesTheFaultAndWritesNothing();
     void refusedSaveLeavesEveryTextAsTyped_data();
@@ -580,6 +582,107 @@ void TestEditorWindow::closePromptNamesTheCharacterAsLoaded()
         QVERIFY(editor->blnDirty);
         QCOMPARE(textBox(editor, "txtName")->text(), QStringLiteral("Bob"));
     }
+}
+
+void TestEditorWindow::messagesShowPathsAndNamesAsTheyAre_data()
+{
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("held");
+
+    // Names of files (a file dialog reads double quotes as a list of names, so they have single
+    // ones) and names of characters, each within 14 characters.
+    const QStringList fileNames = {QStringLiteral("%2 & 'a' %1"), QStringLiteral("<b>hero"),
+                                   QStringLiteral("&lt;hero")};
+    const QStringList characterNames = {QStringLiteral("%2 & \"Al\" %1"),
+                                        QStringLiteral("<b>Bo</b>"), QStringLiteral("Tom&lt;Jo")};
+    for (const QString &message : {QStringLiteral("load error"), QStringLiteral("not loaded"),
+                                   QStringLiteral("save failure")}) {
+        for (const QString &fileName : fileNames)
+            QTest::addRow("%s, %s", qPrintable(message), qPrintable(fileName))
+                << message << fileName;
+    }
+    for (const QString &name : characterNames)
+        QTest::addRow("close prompt, %s", qPrintable(name))
+            << QStringLiteral("close prompt") << name;
+}
+
+// Every message that holds a path or a character's name shows it exactly as it stands, in its
+// place in the text: percent signs, ampersands, quotes and what looks like markup included. The
+// load error keeps its own text and adds the path and the reason below it.
+void TestEditorWindow::messagesShowPathsAndNamesAsTheyAre()
+{
+    QFETCH(QString, message);
+    QFETCH(QString, held);
+
+    SeenBox seen;
+    QString expected;
+    if (message == QLatin1String("close prompt")) {
+        Character character = quenfar2Sample();
+        character.name = held.toLatin1();
+        const QString path = m_session.write(QStringLiteral("rogue.tw"), quenfar2File(character));
+        frmMain *editor = openCharacter(m_session.mainWindow(), 2, path);
+        QVERIFY(editor);
+        typeInto(textBox(editor, "txtGold"), "1");
+        ModalScript closing;
+        closing.then("QMessageBox", answerBox(QMessageBox::Cancel, &seen));
+        QVERIFY(trigger(m_session.mainWindow(), "mnuClose"));
+        QVERIFY2(closing.passed(), qPrintable(closing.report()));
+        expected = QStringLiteral("You have made changes to your Quenfar 2 character, ") + held +
+                   QStringLiteral(".  Do you want to save your changes before you close their "
+                                  "file?");
+        QCOMPARE(seen.text, expected);
+        QCOMPARE(seen.shown, expected);
+        return;
+    }
+
+    const bool loads = message == QLatin1String("save failure");
+    const QByteArray whole = quenfar1File(quenfar1Sample());
+    const QString path =
+        m_session.write(held + QStringLiteral(".tpw"), loads ? whole : whole.left(11));
+    const QString shownPath = QDir::toNativeSeparators(path);
+    SeenBox loadError;
+    ModalScript opening;
+    opening.then("filedlg", chooseFile(path));
+    if (!loads)
+        opening.then("QMessageBox", answerBox(QMessageBox::Ok, &loadError));
+    QVERIFY(trigger(m_session.mainWindow(), openItemOf(1)));
+    QVERIFY2(opening.passed(), qPrintable(opening.report()));
+    frmMain *editor = activeEditor(m_session.mainWindow());
+    QVERIFY(editor);
+
+    if (message == QLatin1String("load error")) {
+        const QString below =
+            LoadErrorEnd + QStringLiteral("\n\n") + shownPath +
+            QStringLiteral("\n\nThe file ends after 11 bytes, before the Hit Points (Max), bytes 45 "
+                           "to 46.");
+        QVERIFY2(loadError.shown.startsWith(LoadErrorStart) && loadError.shown.endsWith(below),
+                 qPrintable(loadError.shown));
+        QVERIFY2(loadError.text.startsWith(LoadErrorStart) && loadError.text.endsWith(LoadErrorEnd),
+                 qPrintable(loadError.text));
+        return;
+    }
+    if (loads) {
+        typeInto(textBox(editor, "txtName"), "Edited");
+        QVERIFY(QFile::remove(path));
+        QVERIFY(QDir(m_session.folder()).mkdir(QFileInfo(path).fileName()));
+    }
+    ModalScript saving;
+    saving.then("QMessageBox", answerBox(QMessageBox::Ok, &seen));
+    QVERIFY(trigger(m_session.mainWindow(), "mnuSave"));
+    QVERIFY2(saving.passed(), qPrintable(saving.report()));
+    if (loads) {
+        expected = QStringLiteral("The character could not be saved to \u201C") + shownPath +
+                   QStringLiteral("\u201D.\n\n");
+        QVERIFY2(seen.text.startsWith(expected), qPrintable(seen.text));
+        QVERIFY2(seen.shown.startsWith(expected), qPrintable(seen.shown));
+        return;
+    }
+    expected = QStringLiteral("This character could not be loaded, so it cannot be saved: saving "
+                              "would write fields that were never read over the character in "
+                              "\u201C") +
+               shownPath + QStringLiteral("\u201D.");
+    QCOMPARE(seen.text, expected);
+    QCOMPARE(seen.shown, expected);
 }
 
 void TestEditorWindow::refusedSaveNamesTheFaultAndWritesNothing_data()
