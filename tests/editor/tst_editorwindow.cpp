@@ -653,8 +653,9 @@ void TestEditorWindow::messagesShowPathsAndNamesAsTheyAre()
     if (message == QLatin1String("load error")) {
         const QString below =
             LoadErrorEnd + QStringLiteral("\n\n") + shownPath +
-            QStringLiteral("\n\nThe file ends after 11 bytes, before the Hit Points (Max), bytes 45 "
-                           "to 46.");
+            QStringLiteral(
+                "\n\nThe file ends after 11 bytes, before the Hit Points (Max), bytes 45 "
+                "to 46.");
         QVERIFY2(loadError.shown.startsWith(LoadErrorStart) && loadError.shown.endsWith(below),
                  qPrintable(loadError.shown));
         QVERIFY2(loadError.text.startsWith(LoadErrorStart) && loadError.text.endsWith(LoadErrorEnd),
