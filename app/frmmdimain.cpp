@@ -302,24 +302,25 @@ void explainDropOpensNothing(QWidget *parent, const QStringList &fileNames)
         const QString number = QString::number(gameNumber(game.kind));
         gameNames.append(
             game.fileName.isEmpty()
-                ? frmMDIMain::tr("Quenfar %1: names ending in .%2")
+                ? frmMDIMain::tr("Quenfar %1: a name ending in .%2")
                       .arg(number, game.fileSuffix.toString())
                 : frmMDIMain::tr("Quenfar %1: the name %2").arg(number, game.fileName.toString()));
     }
     const QString quoted = fileNames.join(QStringLiteral("\u201D, \u201C"));
-    const QString what =
-        fileNames.size() == 1
-            ? frmMDIMain::tr(
-                  "Nothing was opened: \u201C%1\u201D is not named as a file of any of the games.")
-                  .arg(quoted)
-            : frmMDIMain::tr(
-                  "Nothing was opened: \u201C%1\u201D are not named as files of any of the games.")
-                  .arg(quoted);
+    const QString what = fileNames.size() == 1
+                             ? frmMDIMain::tr("Nothing was opened: \u201C%1\u201D is not named "
+                                              "like a file of any of the games.")
+                                   .arg(quoted)
+                             : frmMDIMain::tr("Nothing was opened: \u201C%1\u201D are not named "
+                                              "like files of any of the games.")
+                                   .arg(quoted);
     showPlainMessage(
         parent, QMessageBox::Information,
-        frmMDIMain::tr("%1\n\nThe games name their files so, in capitals or small letters:\n%2\n\n"
-                       "The Character menu opens a file of any name: choose the game's command, "
-                       "then type the file's name into the dialog.")
+        frmMDIMain::tr(
+            "%1\n\nA dropped file opens when its name is one the games give their files, in "
+            "capitals or small letters:\n%2\n\n"
+            "The Character menu opens a file of any name: choose the game's command, "
+            "then type the file's name into the dialog.")
             .arg(what, gameNames.join(QLatin1Char('\n'))));
 }
 

@@ -640,15 +640,15 @@ void TestMainWindow::dropThatOpensNothingSaysWhy_data()
 
     QTest::newRow("brenna.bak") << QStringList{"brenna.bak"} << true
                                 << QStringLiteral("Nothing was opened: \u201Cbrenna.bak\u201D is "
-                                                  "not named as a file of any of the games.");
+                                                  "not named like a file of any of the games.");
     QTest::newRow("two files of no game")
         << QStringList{"notes.txt", "hero.tpw.old"} << true
         << QStringLiteral("Nothing was opened: \u201Cnotes.txt\u201D, \u201Chero.tpw.old\u201D "
-                          "are not named as files of any of the games.");
+                          "are not named like files of any of the games.");
     QTest::newRow("a name holding %1, %2, &, quotes and markup")
         << QStringList{"50%2off %1 \"best\" & <b>it.bak"} << true
         << QStringLiteral("Nothing was opened: \u201C50%2off %1 \"best\" & <b>it.bak\u201D is "
-                          "not named as a file of any of the games.");
+                          "not named like a file of any of the games.");
     QTest::newRow("a character file beside one of no game")
         << QStringList{"brenna.bak", "hero.tpw"} << true << QString();
     QTest::newRow("a web address") << QStringList{"hero.tpw"} << false << QString();
@@ -693,9 +693,10 @@ void TestMainWindow::dropThatOpensNothingSaysWhy()
         return;
     }
     const QString expected =
-        what + QStringLiteral("\n\nThe games name their files so, in capitals or small letters:\n"
-                              "Quenfar 1: names ending in .tpw\n"
-                              "Quenfar 2: names ending in .tw\n"
+        what + QStringLiteral("\n\nA dropped file opens when its name is one the games give their "
+                              "files, in capitals or small letters:\n"
+                              "Quenfar 1: a name ending in .tpw\n"
+                              "Quenfar 2: a name ending in .tw\n"
                               "Quenfar 3: the name thieves.inf\n\n"
                               "The Character menu opens a file of any name: choose the game's "
                               "command, then type the file's name into the dialog.");
