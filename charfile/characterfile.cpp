@@ -119,21 +119,21 @@ QString endsTooSoon(const GameInfo &game, const CharacterLocation &location,
         first == last
             ? CharacterFileText::tr("byte %1").arg(numberToText(first))
             : CharacterFileText::tr("bytes %1 to %2").arg(numberToText(first), numberToText(last));
-    const QString size = numberToText(length);
+    const QString size = length == 1 ? CharacterFileText::tr("1 byte")
+                                     : CharacterFileText::tr("%1 bytes").arg(numberToText(length));
     const QString field = fieldLabel(place.field);
     const bool inside = length > first;
     if (!game.isRoster())
-        return inside ? CharacterFileText::tr("The file ends after %1 bytes, inside the %2, %3.")
+        return inside ? CharacterFileText::tr("The file ends after %1, inside the %2, %3.")
                             .arg(size, field, bytes)
-                      : CharacterFileText::tr("The file ends after %1 bytes, before the %2, %3.")
+                      : CharacterFileText::tr("The file ends after %1, before the %2, %3.")
                             .arg(size, field, bytes);
     const QString record = numberToText(location.recordNumber);
-    return inside ? CharacterFileText::tr(
-                        "The roster ends after %1 bytes, inside the %2 of record %3, %4.")
-                        .arg(size, field, record, bytes)
-                  : CharacterFileText::tr(
-                        "The roster ends after %1 bytes, before the %2 of record %3, %4.")
-                        .arg(size, field, record, bytes);
+    return inside
+               ? CharacterFileText::tr("The roster ends after %1, inside the %2 of record %3, %4.")
+                     .arg(size, field, record, bytes)
+               : CharacterFileText::tr("The roster ends after %1, before the %2 of record %3, %4.")
+                     .arg(size, field, record, bytes);
 }
 
 // A field's bytes as a save stores them, or why the sheet's value cannot be stored.

@@ -493,6 +493,8 @@ void TestCharacterFile::shortFileNamesTheFieldItEndsInsideOrBefore_data()
     QTest::newRow("QF1 of 11 bytes, a name without its zero")
         << GameKind::QF1 << 0 << 11 << false
         << "The file ends after 11 bytes, inside the Name, bytes 0 to 14.";
+    QTest::newRow("QF1 of 1 byte") << GameKind::QF1 << 0 << 1 << false
+                                   << "The file ends after 1 byte, inside the Name, bytes 0 to 14.";
     QTest::newRow("QF1 empty") << GameKind::QF1 << 0 << 0 << false
                                << "The file ends after 0 bytes, before the Name, bytes 0 to 14.";
     QTest::newRow("QF1 ending between the name and the hit points")
