@@ -22,5 +22,7 @@ QMessageBox::StandardButton showPlainMessage(QWidget *parent, QMessageBox::Icon 
     QMessageBox box(icon, messageBoxTitle(), text, buttons, parent);
     showWordsAsTheyStand(box);
     box.setDefaultButton(preferred);
-    return QMessageBox::StandardButton(box.exec());
+    box.exec();
+    // NoButton when the box was closed without one of its buttons.
+    return box.standardButton(box.clickedButton());
 }
