@@ -7,11 +7,13 @@
 #include "editor/frmabout.h"
 #include "editor/frmmain.h"
 #include "editor/frmqf3char.h"
+#include "editor/plainmessage.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -290,28 +292,73 @@ void frmMDIMain::commitData(QSessionManager &manager)
 #endif
 }
 
+namespace {
+
+// Tells the player why a drop of files named like no game's opened nothing.
+void explainDropOpensNothing(QWidget *parent, const QStringList &fileNames)
+{
+    QStringList gameNames;
+    for (const GameInfo &game : allGames()) {
+        const QString number = QString::number(gameNumber(game.kind));
+        gameNames.append(
+            game.fileName.isEmpty()
+                ? frmMDIMain::tr("Quenfar %1: a name ending in .%2")
+                      .arg(number, game.fileSuffix.toString())
+                : frmMDIMain::tr("Quenfar %1: the name %2").arg(number, game.fileName.toString()));
+    }
+    const QString quoted = fileNames.join(QStringLiteral("\u201D, \u201C"));
+    const QString what = fileNames.size() == 1
+                             ? frmMDIMain::tr("Nothing was opened: \u201C%1\u201D is not named "
+                                              "like a file of any of the games.")
+                                   .arg(quoted)
+                             : frmMDIMain::tr("Nothing was opened: \u201C%1\u201D are not named "
+                                              "like files of any of the games.")
+                                   .arg(quoted);
+    showPlainMessage(
+        parent, QMessageBox::Information,
+        frmMDIMain::tr(
+            "%1\n\nA dropped file opens when its name is one the games give their files, in "
+            "capitals or small letters:\n%2\n\n"
+            "The Character menu opens a file of any name: choose the game's command, "
+            "then type the file's name into the dialog.")
+            .arg(what, gameNames.join(QLatin1Char('\n'))));
+}
+
+} // namespace
+
 void frmMDIMain::dragEnterEvent(QDragEnterEvent *event)
 {
+    // Any local file is taken, so that a drop which opens nothing can say why.
     const QList<QUrl> urls = event->mimeData()->urls();
-    for (const QUrl &url : urls) {
-        if (url.isLocalFile() && gameOfFile(url.toLocalFile())) {
-            event->acceptProposedAction();
-            return;
-        }
-    }
+    if (std::any_of(urls.cbegin(), urls.cend(), [](const QUrl &url) { return url.isLocalFile(); }))
+        event->acceptProposedAction();
 }
 
 void frmMDIMain::dropEvent(QDropEvent *event)
 {
     event->acceptProposedAction();
     const QList<QUrl> urls = event->mimeData()->urls();
+    QStringList notOpened;
+    bool opens = false;
     for (const QUrl &url : urls) {
+        if (!url.isLocalFile())
+            continue;
         const QString path = url.toLocalFile();
+        const std::optional<GameKind> game = gameOfFile(path);
+        if (!game) {
+            notOpened.append(QFileInfo(path).fileName());
+            continue;
+        }
+        opens = true;
         // Opened once the drop has finished: a roster's picker would otherwise keep the program
         // the file came from waiting until the player has picked.
-        if (const std::optional<GameKind> game = gameOfFile(path); url.isLocalFile() && game)
-            QMetaObject::invokeMethod(
-                this, [this, kind = *game, path] { openCharacterFile(kind, path); },
-                Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, kind = *game, path] { openCharacterFile(kind, path); },
+            Qt::QueuedConnection);
     }
+    // Said once the drop has finished too, for the same reason.
+    if (!opens && !notOpened.isEmpty())
+        QMetaObject::invokeMethod(
+            this, [this, notOpened] { explainDropOpensNothing(this, notOpened); },
+            Qt::QueuedConnection);
 }

@@ -108,6 +108,34 @@ bool decodeField(const FieldPlace &place, QByteArrayView bytes, int highestItemC
     return true;
 }
 
+// Why a load stopped at a field whose bytes the file does not hold whole: where the file ends, the
+// field it ends inside or before, and the bytes that field takes in the file.
+QString endsTooSoon(const GameInfo &game, const CharacterLocation &location,
+                    const FieldPlace &place, qint64 length)
+{
+    const qint64 first = recordStart(game, location) + place.offset;
+    const qint64 last = first + byteCountOf(place) - 1;
+    const QString bytes =
+        first == last
+            ? CharacterFileText::tr("byte %1").arg(numberToText(first))
+            : CharacterFileText::tr("bytes %1 to %2").arg(numberToText(first), numberToText(last));
+    const QString size = length == 1 ? CharacterFileText::tr("1 byte")
+                                     : CharacterFileText::tr("%1 bytes").arg(numberToText(length));
+    const QString field = fieldLabel(place.field);
+    const bool inside = length > first;
+    if (!game.isRoster())
+        return inside ? CharacterFileText::tr("The file ends after %1, inside the %2, %3.")
+                            .arg(size, field, bytes)
+                      : CharacterFileText::tr("The file ends after %1, before the %2, %3.")
+                            .arg(size, field, bytes);
+    const QString record = numberToText(location.recordNumber);
+    return inside
+               ? CharacterFileText::tr("The roster ends after %1, inside the %2 of record %3, %4.")
+                     .arg(size, field, record, bytes)
+               : CharacterFileText::tr("The roster ends after %1, before the %2 of record %3, %4.")
+                     .arg(size, field, record, bytes);
+}
+
 // A field's bytes as a save stores them, or why the sheet's value cannot be stored.
 struct EncodedField {
     QByteArray bytes;
@@ -172,16 +200,16 @@ struct Patch {
 };
 
 // The bytes each field of the sheet stores, or the first field that cannot be stored and why.
-SaveResult encodeSheet(const GameLayout &layout, const CharacterSheet &sheet, const QLocale &locale,
-                       QList<Patch> &patches)
+std::optional<SaveRefusal> encodeSheet(const GameLayout &layout, const CharacterSheet &sheet,
+                                       const QLocale &locale, QList<Patch> &patches)
 {
     for (const FieldPlace &place : layout.fields) {
         EncodedField encoded = encodeField(place, sheet, layout.game, locale);
         if (!encoded.refusal.isEmpty())
-            return {false, place.field, encoded.refusal, false, {}};
+            return SaveRefusal{place.field, encoded.refusal};
         patches.append({place.offset, std::move(encoded.bytes)});
     }
-    return {true, std::nullopt, {}, false, {}};
+    return std::nullopt;
 }
 
 SaveResult fileFailure(const QString &what, const FileAccess &file)
@@ -245,6 +273,15 @@ CharacterSheet sheetFromLoad(const LoadResult &result)
     return sheet;
 }
 
+std::optional<SaveRefusal> saveRefusal(GameKind kind, const CharacterSheet &sheet,
+                                       const QLocale &locale)
+{
+    CharacterSheet tidied = sheet;
+    ValidateNumbers(tidied, locale);
+    QList<Patch> unused;
+    return encodeSheet(layoutOf(kind), tidied, locale, unused);
+}
+
 LoadResult loadCharacter(const CharacterLocation &location)
 {
     FileAccess file;
@@ -286,11 +323,7 @@ LoadResult loadCharacter(const CharacterLocation &location, FileAccess &file)
             continue;
         LoadStep step;
         if (!decodeField(place, bytes, layout.game.highestItemCode, step)) {
-            result.error =
-                CharacterFileText::tr("The file ends after %1 bytes, before the %2 at byte %3.")
-                    .arg(length)
-                    .arg(fieldLabel(place.field))
-                    .arg(start + place.offset);
+            result.error = endsTooSoon(layout.game, location, place, length);
             return result;
         }
         result.steps.append(step);
@@ -315,8 +348,8 @@ SaveResult saveCharacter(const CharacterLocation &location, const CharacterSheet
         return {false, std::nullopt, noSuchRecord(location), false, {}};
 
     QList<Patch> patches;
-    if (SaveResult refused = encodeSheet(layout, sheet, locale, patches); !refused.ok)
-        return refused;
+    if (const std::optional<SaveRefusal> refusal = encodeSheet(layout, sheet, locale, patches))
+        return {false, refusal->field, refusal->reason, false, {}};
 
     if (!file.open(location.path, FileAccess::Mode::ReadWrite))
         return fileFailure(CharacterFileText::tr("The file could not be opened for writing: %1"),

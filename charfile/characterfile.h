@@ -54,6 +54,18 @@ CharacterSheet sheetFromLoad(const LoadResult &result);
 LoadResult loadCharacter(const CharacterLocation &location);
 LoadResult loadCharacter(const CharacterLocation &location, FileAccess &file);
 
+// Why a save refuses a sheet: the first field whose value cannot be stored, and the reason.
+struct SaveRefusal {
+    SheetField field;
+    QString reason;
+};
+
+// What a save would refuse in this sheet once the tidying before it (ValidateNumbers) has run:
+// checked on a tidied copy, so the sheet itself keeps every text as it is. Nothing when the save
+// can store every field of the game.
+std::optional<SaveRefusal> saveRefusal(GameKind kind, const CharacterSheet &sheet,
+                                       const QLocale &locale = QLocale());
+
 struct SaveResult {
     bool ok = false;
     // The field that kept the sheet from being saved; empty for a failure of the file itself.

@@ -7,6 +7,7 @@
 #include "editor/fieldhint.h"
 #include "editor/fitfont.h"
 #include "editor/itemselector.h"
+#include "editor/plainmessage.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -398,10 +399,18 @@ void frmMain::showLoadError(const QString &reason)
                     QMessageBox::Ok, window());
     box.setInformativeText(
         QStringLiteral("%1\n\n%2").arg(QDir::toNativeSeparators(strFile), reason));
+    showWordsAsTheyStand(box);
     // The load runs under the busy pointer; the player answers the message with the ordinary one.
     QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
     box.exec();
     QGuiApplication::restoreOverrideCursor();
+}
+
+QWidget *frmMain::controlOf(SheetField field) const
+{
+    if (field.kind == FieldKind::Item)
+        return cboItem[field.slot - 1];
+    return textField(field);
 }
 
 CharacterSheet frmMain::sheet() const
@@ -438,11 +447,18 @@ void frmMain::ValidateNumbers()
 bool frmMain::SaveCharacter()
 {
     if (!m_loaded) {
-        QMessageBox::warning(window(), messageBoxTitle(),
-                             tr("This character could not be loaded, so it cannot be "
-                                "saved: saving would write fields that were never read "
-                                "over the character in \u201C%1\u201D.")
-                                 .arg(QDir::toNativeSeparators(strFile)));
+        showPlainMessage(window(), QMessageBox::Warning,
+                         tr("This character could not be loaded, so it cannot be saved: "
+                            "saving would write fields that were never read over the "
+                            "character in \u201C%1\u201D.")
+                             .arg(QDir::toNativeSeparators(strFile)));
+        return false;
+    }
+    // A refused save writes nothing, so it changes nothing either: every text stays as typed until
+    // the save can go ahead.
+    if (const std::optional<SaveRefusal> refusal = saveRefusal(m_game.kind, sheet(), QLocale())) {
+        showPlainMessage(window(), QMessageBox::Warning, refusal->reason);
+        controlOf(refusal->field)->setFocus(Qt::OtherFocusReason);
         return false;
     }
     ValidateNumbers();
@@ -459,7 +475,7 @@ bool frmMain::SaveCharacter()
             result.field ? result.error
                          : tr("The character could not be saved to \u201C%1\u201D.\n\n%2")
                                .arg(QDir::toNativeSeparators(strFile), result.error);
-        QMessageBox::warning(window(), messageBoxTitle(), message);
+        showPlainMessage(window(), QMessageBox::Warning, message);
         if (result.field) {
             QWidget *atFault = result.field->kind == FieldKind::Item
                                    ? static_cast<QWidget *>(cboItem[result.field->slot - 1])
@@ -484,12 +500,11 @@ bool frmMain::promptToSave()
 {
     if (!blnDirty)
         return true;
-    const QMessageBox::StandardButton answer = QMessageBox::question(
-        window(), messageBoxTitle(),
+    const QMessageBox::StandardButton answer = showPlainMessage(
+        window(), QMessageBox::Question,
         tr("You have made changes to your Quenfar %1 character, %2.  Do you want to "
            "save your changes before you close their file?")
-            .arg(intType)
-            .arg(strCharName),
+            .arg(QString::number(intType), strCharName),
         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
     return answer == QMessageBox::No || (answer == QMessageBox::Yes && SaveCharacter());
 }

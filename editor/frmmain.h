@@ -81,6 +81,8 @@ private:
     void ValidateNumbers();
     quenfar::CharacterSheet sheet() const;
     QLineEdit *textField(quenfar::SheetField field) const;
+    // The control that shows the field: its text field, or its item selector.
+    QWidget *controlOf(quenfar::SheetField field) const;
     void itemSelected(int slot, int code);
     void centreTitle();
     void showLoadError(const QString &reason);

@@ -242,11 +242,15 @@ private slots:
     void saveWithoutEditsChangesOnlyWhatItNormalises();
     void shortFileFailsAtTheFieldTheOrderReachesAndIsNotWritten_data();
     void shortFileFailsAtTheFieldTheOrderReachesAndIsNotWritten();
+    void shortFileNamesTheFieldItEndsInsideOrBefore_data();
+    void shortFileNamesTheFieldItEndsInsideOrBefore();
     void randomEditsWriteExactlyTheLayout();
     void saveStoresEachTextAsItsRoundedNumber_data();
     void saveStoresEachTextAsItsRoundedNumber();
     void saveRefusesAFieldOutsideItsLimitsAndWritesNothing_data();
     void saveRefusesAFieldOutsideItsLimitsAndWritesNothing();
+    void refusalIsCheckedOnATidiedCopy_data();
+    void refusalIsCheckedOnATidiedCopy();
     void nameAreaFollowsTheNameRules_data();
     void nameAreaFollowsTheNameRules();
     void itemCodesBeyondTheListLoadAsNone_data();
@@ -478,6 +482,76 @@ void TestCharacterFile::shortFileFailsAtTheFieldTheOrderReachesAndIsNotWritten()
     }
 }
 
+void TestCharacterFile::shortFileNamesTheFieldItEndsInsideOrBefore_data()
+{
+    QTest::addColumn<GameKind>("kind");
+    QTest::addColumn<int>("record");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<bool>("nameEnds");
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("QF1 of 11 bytes, a name without its zero")
+        << GameKind::QF1 << 0 << 11 << false
+        << "The file ends after 11 bytes, inside the Name, bytes 0 to 14.";
+    QTest::newRow("QF1 of 1 byte") << GameKind::QF1 << 0 << 1 << false
+                                   << "The file ends after 1 byte, inside the Name, bytes 0 to 14.";
+    QTest::newRow("QF1 empty") << GameKind::QF1 << 0 << 0 << false
+                               << "The file ends after 0 bytes, before the Name, bytes 0 to 14.";
+    QTest::newRow("QF1 ending between the name and the hit points")
+        << GameKind::QF1 << 0 << 20 << true
+        << "The file ends after 20 bytes, before the Hit Points (Max), bytes 45 to 46.";
+    QTest::newRow("QF1 ending inside the hit points")
+        << GameKind::QF1 << 0 << 46 << true
+        << "The file ends after 46 bytes, inside the Hit Points (Max), bytes 45 to 46.";
+    QTest::newRow("QF1 ending before an item code")
+        << GameKind::QF1 << 0 << 60 << true
+        << "The file ends after 60 bytes, before the Item #5, byte 61.";
+    QTest::newRow("QF1 ending inside the gold")
+        << GameKind::QF1 << 0 << 75 << true
+        << "The file ends after 75 bytes, inside the Gold, bytes 73 to 76.";
+    QTest::newRow("QF2 ending before the uses")
+        << GameKind::QF2 << 0 << 59 << true
+        << "The file ends after 59 bytes, before the Item #1 Uses, byte 59.";
+    QTest::newRow("QF2 ending inside the experience")
+        << GameKind::QF2 << 0 << 69 << true
+        << "The file ends after 69 bytes, inside the Experience, bytes 67 to 70.";
+    QTest::newRow("QF3 record 1 ending before an item code")
+        << GameKind::QF3 << 1 << 61 << true
+        << "The roster ends after 61 bytes, before the Item #5 of record 1, byte 61.";
+    QTest::newRow("QF3 record 2 ending inside its name")
+        << GameKind::QF3 << 2 << 130 << false
+        << "The roster ends after 130 bytes, inside the Name of record 2, bytes 120 to 134.";
+    QTest::newRow("QF3 record 2 ending inside its hit points")
+        << GameKind::QF3 << 2 << 156 << true
+        << "The roster ends after 156 bytes, inside the Hit Points (Max) of record 2, bytes 155 "
+           "to 156.";
+    QTest::newRow("QF3 record 3 wholly beyond the end")
+        << GameKind::QF3 << 3 << 240 << false
+        << "The roster ends after 240 bytes, before the Name of record 3, bytes 240 to 254.";
+}
+
+// A load of a file that ends too soon says where it ends and which field, with the bytes that
+// field takes in the file (a roster's counted from the roster's start): the one the file ends
+// inside, or the first one the load reaches that lies wholly beyond the end.
+void TestCharacterFile::shortFileNamesTheFieldItEndsInsideOrBefore()
+{
+    QFETCH(GameKind, kind);
+    QFETCH(int, record);
+    QFETCH(int, length);
+    QFETCH(bool, nameEnds);
+    QFETCH(QString, reason);
+
+    QByteArray bytes = fixture::distinctBytes(length);
+    if (nameEnds)
+        bytes[fixture::startOf(kind, record) + 3] = '\0';
+    MemoryFileAccess file(bytes);
+
+    const LoadResult loaded = quenfar::loadCharacter(locationOf(kind, "short", record), file);
+
+    QVERIFY(!loaded.ok);
+    QCOMPARE(loaded.error, reason);
+}
+
 // Random files, random valid edits of every field and a save: bytes outside the layout stay, bytes
 // inside hold exactly the edited values, and the length stays. Each case has its own seed,
 // printed with any failure.
@@ -640,6 +714,73 @@ void TestCharacterFile::saveRefusesAFieldOutsideItsLimitsAndWritesNothing()
     else
         QVERIFY2(saved.error.startsWith(message), qPrintable(saved.error));
     QCOMPARE(fixture::readWhole(location.path), file);
+}
+
+void TestCharacterFile::refusalIsCheckedOnATidiedCopy_data()
+{
+    QTest::addColumn<GameKind>("kind");
+    QTest::addColumn<SheetField>("field");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("reason");
+
+    auto number = [](FieldKind kind) { return SheetField{kind, 0}; };
+    const SheetField uses3{FieldKind::ItemExtra, 3};
+    const SheetField uses9{FieldKind::ItemExtra, 9};
+
+    QTest::newRow("QF1 letters in gold are tidied, not refused")
+        << GameKind::QF1 << number(FieldKind::Gold) << "12o5"
+        << "";
+    QTest::newRow("QF2 experience above is tidied, not refused")
+        << GameKind::QF2 << number(FieldKind::Experience) << "99999999999"
+        << "";
+    QTest::newRow("QF3 empty spell points are tidied, not refused")
+        << GameKind::QF3 << number(FieldKind::SpellPointsMax) << ""
+        << "";
+    QTest::newRow("QF1 hit points below")
+        << GameKind::QF1 << number(FieldKind::HitPointsMax) << "-40000"
+        << "Hit Points (Max) must be a whole number from -32768 to 32767.";
+    QTest::newRow("QF2 uses above") << GameKind::QF2 << uses3 << "300"
+                                    << "Item #3 Uses must be a whole number from 0 to 255.";
+    QTest::newRow("QF2 uses of a slot the game lacks") << GameKind::QF2 << uses9 << "junk"
+                                                       << "";
+    QTest::newRow("QF3 uses of slot 9") << GameKind::QF3 << uses9 << "junk"
+                                        << "Item #9 Uses must be a whole number from 0 to 255.";
+    QTest::newRow("QF3 name the code page lacks")
+        << GameKind::QF3 << number(FieldKind::Name) << QStringLiteral("Bo\u0141")
+        << QStringLiteral("Name cannot hold the character \u201C\u0141\u201D.");
+}
+
+// The check before a save answers as the save itself would once the numbers are tidied: a text the
+// tidying replaces is no refusal, one it leaves outside its limits is, with the save's own reason;
+// the sheet it is given keeps every text.
+void TestCharacterFile::refusalIsCheckedOnATidiedCopy()
+{
+    QFETCH(GameKind, kind);
+    QFETCH(SheetField, field);
+    QFETCH(QString, text);
+    QFETCH(QString, reason);
+
+    CharacterSheet sheet = validSheet();
+    *sheet.text(field) = text;
+    const std::optional<quenfar::SaveRefusal> refusal = quenfar::saveRefusal(kind, sheet, English);
+    QCOMPARE(*sheet.text(field), text);
+
+    QCOMPARE(refusal.has_value(), !reason.isEmpty());
+    if (refusal) {
+        QCOMPARE(quenfar::fieldName(refusal->field), quenfar::fieldName(field));
+        QCOMPARE(refusal->reason, reason);
+    }
+
+    const Layout layout = fixture::layoutFor(kind);
+    const CharacterLocation location = locationOf(kind, pathOf("char"));
+    const QByteArray file = fixture::distinctBytes(layout.end + 5);
+    QVERIFY(fixture::writeWhole(location.path, file));
+    CharacterSheet tidied = sheet;
+    quenfar::ValidateNumbers(tidied, English);
+    const SaveResult saved = quenfar::saveCharacter(location, tidied, English);
+    QVERIFY2(saved.ok == !refusal, qPrintable(saved.error));
+    if (refusal)
+        QCOMPARE(saved.error, refusal->reason);
 }
 
 // A save writes the name's bytes and one zero after them and leaves the rest of the name area; a

@@ -615,6 +615,41 @@ class WrongGameQuestion(DesktopTest):
                 session.editor(session.path(renamed) + (" (Character # 1)" if kind == 3 else ""))
 
 
+class RefusedSave(DesktopTest):
+    """A save the limits refuse changes no text: once its warning is answered, the keyboard is in
+    the refused field and Gold still reads as typed; with the field mended, the save tidies Gold
+    and writes."""
+
+    def test_refusal_changes_nothing_and_the_keys_go_to_the_field(self):
+        session = self.start()
+        window = session.open(GAMES[1])
+        gold, hit_points = field(window, "Gold"), field(window, "Hit Points (Max)")
+        before = session.read("Aldric.tpw")
+        # xdotool would take a leading minus for an option of its own.
+        for control, keys, text in ((gold, [], "12o5"), (hit_points, ["minus"], "40000")):
+            click_into(window, control)
+            key("ctrl+a", *keys)
+            type_text(text)
+            self.wait_text(control, "-" * len(keys) + text, control.name)
+
+        session.menu("s")
+        session.wait_top_level("Quenfar Editor")
+        key("Return")
+        session.wait_gone("Quenfar Editor")
+        type_text("1")
+        self.wait_text(hit_points, "-400001", "Hit Points (Max) after the warning")
+        self.assertEqual(text_of(gold), "12o5")
+        self.assertEqual(session.read("Aldric.tpw"), before)
+
+        key("ctrl+a")
+        type_text("40")
+        self.wait_text(hit_points, "40", "Hit Points (Max), mended")
+        session.menu("s")
+        self.wait_text(gold, "0", "Gold, tidied by the save")
+        self.wait_bytes("Aldric.tpw", 45, (40).to_bytes(2, "little"), "the saved hit points")
+        self.wait_bytes("Aldric.tpw", 73, bytes(4), "the saved gold")
+
+
 class KeyboardAfterDialogs(DesktopTest):
     """After the About box, a cancelled close question, and a cancelled open, the keys typed go
     on into the window's Name."""

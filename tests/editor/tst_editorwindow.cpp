@@ -136,7 +136,23 @@ void turnWheel(QWidget *over, int notches)
     QApplication::instance()->notify(over, &wheel);
 }
 
+// A field the player types into before a save the limits refuse: its text as typed, and its text
+// and stored value once the refused field is mended and the save goes ahead.
+struct TypedField {
+    quenfar::SheetField field;
+    QString typed;
+    QString saved;
+    qint64 stored = 0;
+};
+
+QLineEdit *fieldBox(QWidget *editor, quenfar::SheetField field)
+{
+    return textBox(editor, QStringLiteral("txt") + quenfar::fieldName(field));
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(QList<TypedField>)
 
 class TestEditorWindow : public QObject {
     Q_OBJECT
@@ -158,8 +174,12 @@ private slots:
     void failedLoadKeepsWhatWasReadAndRefusesSave();
     void closePromptNamesTheCharacterAsLoaded_data();
     void closePromptNamesTheCharacterAsLoaded();
+    void messagesShowPathsAndNamesAsTheyAre_data();
+    void messagesShowPathsAndNamesAsTheyAre();
     void refusedSaveNamesTheFaultAndWritesNothing_data();
     void refusedSaveNamesTheFaultAndWritesNothing();
+    void refusedSaveLeavesEveryTextAsTyped_data();
+    void refusedSaveLeavesEveryTextAsTyped();
     void failedSaveAtYesKeepsTheWindowOpen_data();
     void failedSaveAtYesKeepsTheWindowOpen();
     void failingFileCallKeepsTheEditsAndTheOldBytes_data();
@@ -564,6 +584,108 @@ void TestEditorWindow::closePromptNamesTheCharacterAsLoaded()
     }
 }
 
+void TestEditorWindow::messagesShowPathsAndNamesAsTheyAre_data()
+{
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("held");
+
+    // Names of files (a file dialog reads double quotes as a list of names, so they have single
+    // ones) and names of characters, each within 14 characters.
+    const QStringList fileNames = {QStringLiteral("%2 & 'a' %1"), QStringLiteral("<b>hero"),
+                                   QStringLiteral("&lt;hero")};
+    const QStringList characterNames = {QStringLiteral("%2 & \"Al\" %1"),
+                                        QStringLiteral("<b>Bo</b>"), QStringLiteral("Tom&lt;Jo")};
+    for (const QString &message : {QStringLiteral("load error"), QStringLiteral("not loaded"),
+                                   QStringLiteral("save failure")}) {
+        for (const QString &fileName : fileNames)
+            QTest::addRow("%s, %s", qPrintable(message), qPrintable(fileName))
+                << message << fileName;
+    }
+    for (const QString &name : characterNames)
+        QTest::addRow("close prompt, %s", qPrintable(name))
+            << QStringLiteral("close prompt") << name;
+}
+
+// Every message that holds a path or a character's name shows it exactly as it stands, in its
+// place in the text: percent signs, ampersands, quotes and what looks like markup included. The
+// load error keeps its own text and adds the path and the reason below it.
+void TestEditorWindow::messagesShowPathsAndNamesAsTheyAre()
+{
+    QFETCH(QString, message);
+    QFETCH(QString, held);
+
+    SeenBox seen;
+    QString expected;
+    if (message == QLatin1String("close prompt")) {
+        Character character = quenfar2Sample();
+        character.name = held.toLatin1();
+        const QString path = m_session.write(QStringLiteral("rogue.tw"), quenfar2File(character));
+        frmMain *editor = openCharacter(m_session.mainWindow(), 2, path);
+        QVERIFY(editor);
+        typeInto(textBox(editor, "txtGold"), "1");
+        ModalScript closing;
+        closing.then("QMessageBox", answerBox(QMessageBox::Cancel, &seen));
+        QVERIFY(trigger(m_session.mainWindow(), "mnuClose"));
+        QVERIFY2(closing.passed(), qPrintable(closing.report()));
+        expected = QStringLiteral("You have made changes to your Quenfar 2 character, ") + held +
+                   QStringLiteral(".  Do you want to save your changes before you close their "
+                                  "file?");
+        QCOMPARE(seen.text, expected);
+        QCOMPARE(seen.shown, expected);
+        return;
+    }
+
+    const bool loads = message == QLatin1String("save failure");
+    const QByteArray whole = quenfar1File(quenfar1Sample());
+    const QString path =
+        m_session.write(held + QStringLiteral(".tpw"), loads ? whole : whole.left(11));
+    const QString shownPath = QDir::toNativeSeparators(path);
+    SeenBox loadError;
+    ModalScript opening;
+    opening.then("filedlg", chooseFile(path));
+    if (!loads)
+        opening.then("QMessageBox", answerBox(QMessageBox::Ok, &loadError));
+    QVERIFY(trigger(m_session.mainWindow(), openItemOf(1)));
+    QVERIFY2(opening.passed(), qPrintable(opening.report()));
+    frmMain *editor = activeEditor(m_session.mainWindow());
+    QVERIFY(editor);
+
+    if (message == QLatin1String("load error")) {
+        const QString below =
+            LoadErrorEnd + QStringLiteral("\n\n") + shownPath +
+            QStringLiteral(
+                "\n\nThe file ends after 11 bytes, before the Hit Points (Max), bytes 45 "
+                "to 46.");
+        QVERIFY2(loadError.shown.startsWith(LoadErrorStart) && loadError.shown.endsWith(below),
+                 qPrintable(loadError.shown));
+        QVERIFY2(loadError.text.startsWith(LoadErrorStart) && loadError.text.endsWith(LoadErrorEnd),
+                 qPrintable(loadError.text));
+        return;
+    }
+    if (loads) {
+        typeInto(textBox(editor, "txtName"), "Edited");
+        QVERIFY(QFile::remove(path));
+        QVERIFY(QDir(m_session.folder()).mkdir(QFileInfo(path).fileName()));
+    }
+    ModalScript saving;
+    saving.then("QMessageBox", answerBox(QMessageBox::Ok, &seen));
+    QVERIFY(trigger(m_session.mainWindow(), "mnuSave"));
+    QVERIFY2(saving.passed(), qPrintable(saving.report()));
+    if (loads) {
+        expected = QStringLiteral("The character could not be saved to \u201C") + shownPath +
+                   QStringLiteral("\u201D.\n\n");
+        QVERIFY2(seen.text.startsWith(expected), qPrintable(seen.text));
+        QVERIFY2(seen.shown.startsWith(expected), qPrintable(seen.shown));
+        return;
+    }
+    expected = QStringLiteral("This character could not be loaded, so it cannot be saved: saving "
+                              "would write fields that were never read over the character in "
+                              "\u201C") +
+               shownPath + QStringLiteral("\u201D.");
+    QCOMPARE(seen.text, expected);
+    QCOMPARE(seen.shown, expected);
+}
+
 void TestEditorWindow::refusedSaveNamesTheFaultAndWritesNothing_data()
 {
     QTest::addColumn<int>("game");
@@ -633,6 +755,105 @@ void TestEditorWindow::refusedSaveNamesTheFaultAndWritesNothing()
         QTRY_COMPARE(m_session.mainWindow()->focusWidget(), static_cast<QWidget *>(atFault));
     } else {
         QVERIFY(QFileInfo(path).isDir());
+    }
+}
+
+void TestEditorWindow::refusedSaveLeavesEveryTextAsTyped_data()
+{
+    using quenfar::FieldKind;
+    using quenfar::SheetField;
+    QTest::addColumn<int>("game");
+    QTest::addColumn<QList<TypedField>>("fields");
+    QTest::addColumn<SheetField>("refused");
+    QTest::addColumn<QString>("reason");
+
+    const SheetField experience{FieldKind::Experience, 0};
+    const SheetField gold{FieldKind::Gold, 0};
+    const SheetField hitPointsMax{FieldKind::HitPointsMax, 0};
+    const SheetField hitPointsCurrent{FieldKind::HitPointsCurrent, 0};
+    const SheetField spellPointsMax{FieldKind::SpellPointsMax, 0};
+    const SheetField spellPointsCurrent{FieldKind::SpellPointsCurrent, 0};
+    const SheetField name{FieldKind::Name, 0};
+    const SheetField uses3{FieldKind::ItemExtra, 3};
+
+    QTest::newRow("Quenfar 1, a typo and a number too large before hit points too low")
+        << 1
+        << QList<TypedField>{{gold, "12o5", "0", 0},
+                             {experience, "99999999999", "2147483647", 2147483647},
+                             {hitPointsMax, "-40000", "40", 40}}
+        << hitPointsMax
+        << QStringLiteral("Hit Points (Max) must be a whole number from -32768 to 32767.");
+    QTest::newRow("Quenfar 2, uses above 255 after numbers the tidying replaces")
+        << 2
+        << QList<TypedField>{{experience, "lots", "0", 0},
+                             {spellPointsCurrent, "32767.4", "32767", 32767},
+                             {uses3, "300", "30", 30}}
+        << uses3 << QStringLiteral("Item #3 Uses must be a whole number from 0 to 255.");
+    QTest::newRow("Quenfar 3, gold too low beside points too high and empty")
+        << 3
+        << QList<TypedField>{{hitPointsCurrent, "99999", "32767", 32767},
+                             {spellPointsMax, "", "0", 0},
+                             {gold, "-2147483649", "12.5", 12}}
+        << gold << QStringLiteral("Gold must be a whole number from -2147483648 to 2147483647.");
+    QTest::newRow("Quenfar 1, a name the code page lacks beside letters in gold")
+        << 1 << QList<TypedField>{{gold, "x", "0", 0}, {name, QStringLiteral("Bo\u0141"), "Bob", 0}}
+        << name << QStringLiteral("Name cannot hold the character \u201C\u0141\u201D.");
+}
+
+// A save the limits refuse writes nothing and changes nothing: every field keeps its text exactly
+// as typed, also those the tidying before a save would replace, while the warning names the field
+// and the focus goes to it. Once the player mends that field, Save tidies the texts and writes.
+void TestEditorWindow::refusedSaveLeavesEveryTextAsTyped()
+{
+    QFETCH(int, game);
+    QFETCH(QList<TypedField>, fields);
+    QFETCH(quenfar::SheetField, refused);
+    QFETCH(QString, reason);
+
+    QString path;
+    frmMain *editor = openSample(game, &path);
+    QVERIFY(editor);
+    QString mended;
+    for (const TypedField &typed : std::as_const(fields)) {
+        typeInto(fieldBox(editor, typed.field), typed.typed);
+        if (typed.field == refused)
+            mended = typed.saved;
+    }
+    textBox(editor, "txtName")->setFocus(Qt::OtherFocusReason);
+    const QByteArray before = readWhole(path);
+
+    SeenBox warning;
+    ModalScript refusing;
+    refusing.then("QMessageBox", answerBox(QMessageBox::Ok, &warning));
+    QVERIFY(trigger(m_session.mainWindow(), "mnuSave"));
+    QVERIFY2(refusing.passed(), qPrintable(refusing.report()));
+
+    QCOMPARE(warning.title, QStringLiteral("Quenfar Editor"));
+    QCOMPARE(warning.icon, QMessageBox::Warning);
+    QCOMPARE(warning.text, reason);
+    for (const TypedField &typed : std::as_const(fields))
+        QCOMPARE(fieldBox(editor, typed.field)->text(), typed.typed);
+    QCOMPARE(readWhole(path), before);
+    QVERIFY(editor->blnDirty);
+    QTRY_COMPARE(m_session.mainWindow()->focusWidget(),
+                 static_cast<QWidget *>(fieldBox(editor, refused)));
+
+    typeInto(fieldBox(editor, refused), mended);
+    ModalScript noQuestion;
+    QVERIFY(trigger(m_session.mainWindow(), "mnuSave"));
+    QVERIFY2(noQuestion.passed(), qPrintable(noQuestion.report()));
+    QVERIFY(!editor->blnDirty);
+    const QByteArray saved = readWhole(path);
+    const fixture::Layout layout = fixture::layoutFor(quenfar::GameKind(game));
+    for (const TypedField &typed : std::as_const(fields)) {
+        QCOMPARE(fieldBox(editor, typed.field)->text(), typed.saved);
+        const int offset = offsetOf(game, typed.field);
+        if (typed.field.kind == quenfar::FieldKind::Name) {
+            QCOMPARE(saved.mid(offset, typed.saved.size() + 1), typed.saved.toLatin1() + '\0');
+        } else {
+            const fixture::Width width = fixture::placeOf(layout, typed.field).width;
+            QCOMPARE(fixture::storedNumber(saved, offset, width), typed.stored);
+        }
     }
 }
 

@@ -39,6 +39,8 @@ private slots:
     void sessionEndWithoutLeaveToAskAsksNothing();
     void droppedFileOpensLikeTheMenu_data();
     void droppedFileOpensLikeTheMenu();
+    void dropThatOpensNothingSaysWhy_data();
+    void dropThatOpensNothingSaysWhy();
     void aboutBoxClosesWithEnterAndEscape_data();
     void aboutBoxClosesWithEnterAndEscape();
     void everyOpenStartsWithAFreshDialog_data();
@@ -594,13 +596,10 @@ void TestMainWindow::droppedFileOpensLikeTheMenu_data()
     QTest::newRow("THIEVES.INF") << 3 << "THIEVES.INF"
                                  << " (Character # 2)"
                                  << "Beta";
-    QTest::newRow("another file") << 0 << "notes.txt"
-                                  << ""
-                                  << "";
 }
 
 // A .tpw, .tw or THIEVES.INF file dropped on the main window opens in a new editor window of its
-// game (the roster through the picker); any other file is refused and opens nothing.
+// game (the roster through the picker), without a message.
 void TestMainWindow::droppedFileOpensLikeTheMenu()
 {
     QFETCH(int, game);
@@ -608,14 +607,14 @@ void TestMainWindow::droppedFileOpensLikeTheMenu()
     QFETCH(QString, caption);
     QFETCH(QString, name);
 
-    const QString path = writeSample(game == 0 ? 1 : game, fileName);
+    const QString path = writeSample(game, fileName);
     const auto data = std::make_unique<QMimeData>();
     data->setUrls({QUrl::fromLocalFile(path)});
     const QPoint centre = m_session.mainWindow()->rect().center();
 
     QDragEnterEvent enter(centre, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(m_session.mainWindow(), &enter);
-    QCOMPARE(enter.isAccepted(), game != 0);
+    QVERIFY(enter.isAccepted());
 
     ModalScript modals;
     if (game == 3)
@@ -624,19 +623,90 @@ void TestMainWindow::droppedFileOpensLikeTheMenu()
     QApplication::sendEvent(m_session.mainWindow(), &drop);
     QTRY_VERIFY2(modals.passed(), qPrintable(modals.report()));
 
-    if (game == 0) {
-        QTest::qWait(200);
-        QVERIFY(editors(m_session.mainWindow()).isEmpty());
-        QCOMPARE(m_session.mainWindow()->intOpenFiles, 0);
-    } else {
-        QTRY_COMPARE(editors(m_session.mainWindow()).size(), 1);
-        frmMain *editor = editors(m_session.mainWindow()).first();
-        QCOMPARE(m_session.mainWindow()->intOpenFiles, 1);
-        QCOMPARE(editor->windowTitle(), path + caption);
-        QCOMPARE(textBox(editor, "txtName")->text(), name);
-        QVERIFY(menuItem(m_session.mainWindow(), "mnuSave")->isEnabled());
-    }
+    QTRY_COMPARE(editors(m_session.mainWindow()).size(), 1);
+    frmMain *editor = editors(m_session.mainWindow()).first();
+    QCOMPARE(m_session.mainWindow()->intOpenFiles, 1);
+    QCOMPARE(editor->windowTitle(), path + caption);
+    QCOMPARE(textBox(editor, "txtName")->text(), name);
+    QVERIFY(menuItem(m_session.mainWindow(), "mnuSave")->isEnabled());
     QCOMPARE(QApplication::overrideCursor(), nullptr);
+}
+
+void TestMainWindow::dropThatOpensNothingSaysWhy_data()
+{
+    QTest::addColumn<QStringList>("fileNames");
+    QTest::addColumn<bool>("local");
+    QTest::addColumn<QString>("what");
+
+    QTest::newRow("brenna.bak") << QStringList{"brenna.bak"} << true
+                                << QStringLiteral("Nothing was opened: \u201Cbrenna.bak\u201D is "
+                                                  "not named like a file of any of the games.");
+    QTest::newRow("two files of no game")
+        << QStringList{"notes.txt", "hero.tpw.old"} << true
+        << QStringLiteral("Nothing was opened: \u201Cnotes.txt\u201D, \u201Chero.tpw.old\u201D "
+                          "are not named like files of any of the games.");
+    QTest::newRow("a name holding %1, %2, &, quotes and markup")
+        << QStringList{"50%2off %1 \"best\" & <b>it.bak"} << true
+        << QStringLiteral("Nothing was opened: \u201C50%2off %1 \"best\" & <b>it.bak\u201D is "
+                          "not named like a file of any of the games.");
+    QTest::newRow("a character file beside one of no game")
+        << QStringList{"brenna.bak", "hero.tpw"} << true << QString();
+    QTest::newRow("a web address") << QStringList{"hero.tpw"} << false << QString();
+}
+
+// A drop of local files none of which is named like a game's file opens nothing and says so in a
+// message box titled "Quenfar Editor": the file names as they are, the names each game's files
+// have, and that the Character menu opens any file. A drop that opens a file says nothing of the
+// others, and a drop of no local file is not taken.
+void TestMainWindow::dropThatOpensNothingSaysWhy()
+{
+    QFETCH(QStringList, fileNames);
+    QFETCH(bool, local);
+    QFETCH(QString, what);
+
+    QList<QUrl> urls;
+    for (const QString &fileName : std::as_const(fileNames))
+        urls.append(local ? QUrl::fromLocalFile(writeSample(1, fileName))
+                          : QUrl(QStringLiteral("https://example.org/") + fileName));
+    const auto data = std::make_unique<QMimeData>();
+    data->setUrls(urls);
+    const QPoint centre = m_session.mainWindow()->rect().center();
+
+    QDragEnterEvent enter(centre, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(m_session.mainWindow(), &enter);
+    QCOMPARE(enter.isAccepted(), local);
+    if (!local)
+        return;
+
+    SeenBox message;
+    ModalScript modals;
+    if (!what.isEmpty())
+        modals.then("QMessageBox", answerBox(QMessageBox::Ok, &message));
+    QDropEvent drop(centre, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(m_session.mainWindow(), &drop);
+    QTRY_VERIFY2(modals.passed(), qPrintable(modals.report()));
+
+    if (what.isEmpty()) {
+        QTRY_COMPARE(editors(m_session.mainWindow()).size(), 1);
+        QTest::qWait(100);
+        QVERIFY2(modals.passed(), qPrintable(modals.report()));
+        return;
+    }
+    const QString expected =
+        what + QStringLiteral("\n\nA dropped file opens when its name is one the games give their "
+                              "files, in capitals or small letters:\n"
+                              "Quenfar 1: a name ending in .tpw\n"
+                              "Quenfar 2: a name ending in .tw\n"
+                              "Quenfar 3: the name thieves.inf\n\n"
+                              "The Character menu opens a file of any name: choose the game's "
+                              "command, then type the file's name into the dialog.");
+    QCOMPARE(message.title, QStringLiteral("Quenfar Editor"));
+    QCOMPARE(message.icon, QMessageBox::Information);
+    QCOMPARE(message.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    QCOMPARE(message.text, expected);
+    QCOMPARE(message.shown, expected);
+    QVERIFY(editors(m_session.mainWindow()).isEmpty());
+    QCOMPARE(m_session.mainWindow()->intOpenFiles, 0);
 }
 
 void TestMainWindow::aboutBoxClosesWithEnterAndEscape_data()

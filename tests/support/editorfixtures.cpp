@@ -176,8 +176,14 @@ void typeInto(QWidget *field, const QString &text)
     QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
     if (text.isEmpty())
         QTest::keyClick(field, Qt::Key_Delete);
-    else
-        QTest::keyClicks(field, text);
+    for (const QChar c : text) {
+        // Qt Test knows the keys of ASCII characters only; others come as a key's text alone, as
+        // an input method gives them.
+        if (c.unicode() < 0x80)
+            QTest::keyClick(field, char(c.unicode()));
+        else
+            QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
 }
 
 void pressKey(Qt::Key key)

@@ -118,7 +118,8 @@ QLineEdit *textBox(QWidget *editor, const QString &name);
 
 QComboBox *selector(QWidget *editor, int slot);
 
-// Replaces a field's text by typing, as the player does: select all, then type.
+// Replaces a field's text by typing, as the player does: select all, then type, characters beyond
+// ASCII included.
 void typeInto(QWidget *field, const QString &text);
 
 // Presses a key where the keyboard is: in an open pop-up list if there is one, else in the focused

@@ -6,14 +6,39 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <QTextDocument>
 
 namespace editorfixture {
 
 namespace {
+
+// A label's words as the player reads them: its markup rendered, where it takes its text as markup.
+QString shownText(const QLabel *label)
+{
+    const QString text = label->text();
+    const Qt::TextFormat format = label->textFormat();
+    if (format == Qt::PlainText || (format == Qt::AutoText && !Qt::mightBeRichText(text)))
+        return text;
+    QTextDocument document;
+    document.setHtml(text);
+    return document.toPlainText();
+}
+
+QString shownText(const QMessageBox *box)
+{
+    const auto *text = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+    const auto *informative =
+        box->findChild<QLabel *>(QStringLiteral("qt_msgbox_informativelabel"));
+    QString shown = text ? shownText(text) : QString();
+    if (informative)
+        shown += QStringLiteral("\n\n") + shownText(informative);
+    return shown;
+}
 
 QString describe(const QWidget *widget)
 {
@@ -184,7 +209,8 @@ ModalScript::Action answerBox(QMessageBox::StandardButton answer, SeenBox *seen)
         if (!box)
             return false;
         if (seen)
-            *seen = {box->windowTitle(), box->text(), box->icon(), box->standardButtons()};
+            *seen = {box->windowTitle(), box->text(), box->icon(), box->standardButtons(),
+                     shownText(box)};
         QAbstractButton *button = box->button(answer);
         if (!button)
             return false;

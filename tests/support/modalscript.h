@@ -24,6 +24,9 @@ struct SeenBox {
     QString text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QMessageBox::StandardButtons buttons;
+    // The words as the player reads them: the text, then the informative text after a blank line
+    // where the box has one, each rendered where the box takes it as markup.
+    QString shown;
 };
 
 // Answers, in order, the modal dialogs that the commands of a test open, as the player would.
