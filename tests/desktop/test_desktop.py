@@ -550,6 +550,47 @@ class SelectorKeys(DesktopTest):
                          f"(it shows “{selector_text(selector)}”)")
 
 
+class SearchOffer(DesktopTest):
+    """The offer of names for typed text is as high as a whole number of its rows and its frame:
+    five names for "dmnd" and seven (with a scroll bar) for "s" give the height of a row, and
+    what is left of the five is a frame of a pixel or two on each side, with no part of another
+    row below the last."""
+
+    def test_rows_of_the_offer(self):
+        session = self.start()
+        window = session.open(GAMES[1])
+        first = selectors(window)[0]
+        key(*["Tab"] * 5)  # past Name, Experience, Gold and the two hit points into Item #1
+        heights = {}
+        for typed, rows in (("dmnd", 5), ("s", 7)):
+            key("ctrl+a")
+            type_text(typed)
+            heights[rows] = wait_for(lambda: self.offer_height(session, first),
+                                     f"the offer of names for “{typed}”")
+            key("Escape")
+            wait_for(lambda: not self.offer_height(session, first), "the offer to close")
+        offered_row = (heights[7] - heights[5]) // 2
+        frame = heights[5] - 5 * offered_row
+        self.assertGreater(offered_row, 0, f"the offer's rows, heights {heights}")
+        self.assertIn(frame, (2, 4), f"the offer's frame, heights {heights}")
+
+    @staticmethod
+    def offer_height(session, selector):
+        """The height of the editor's shown window that hangs below the selector, or None."""
+        box = selector.get_extents(pyatspi.DESKTOP_COORDS)
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid",
+                                str(session.process.pid), "--name", ""],
+                               capture_output=True, text=True).stdout.split()
+        for window in found:
+            shell = subprocess.run(["xdotool", "getwindowgeometry", "--shell", window],
+                                   capture_output=True, text=True).stdout.split()
+            geometry = dict(line.split("=", 1) for line in shell)
+            if int(geometry["X"]) == box.x and \
+                    box.y < int(geometry["Y"]) <= box.y + box.height:
+                return int(geometry["HEIGHT"])
+        return None
+
+
 class PickerKeys(DesktopTest):
     """In the roster picker's list, the first Down selects the first name and the first Up the
     last; Enter opens the selected record, and with nothing selected nothing."""
