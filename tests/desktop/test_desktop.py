@@ -402,8 +402,8 @@ class DesktopTest(unittest.TestCase):
 
 class KeyboardOpen(DesktopTest):
     """Each game opens from the keyboard alone: Alt+C and the game's digit, the file's name typed
-    into the dialog, Enter, and for a roster Tab into the picker's list, Down and Enter. The keys
-    typed right after land in Name, and Alt+C S saves them."""
+    into the dialog, Enter, and for a roster Tab twice into the picker's list, Down and Enter.
+    The keys typed right after land in Name, and Alt+C S saves them."""
 
     def test_open_type_and_save(self):
         for game in GAMES.values():
