@@ -23,3 +23,7 @@ scripts/check-package.sh
 ensure_packages clang-14 libclang-rt-14-dev llvm-14
 scripts/sanitize.sh
 scripts/fuzz.sh 60
+
+# Any step that fails ends the script above (set -e), so reaching this line means all passed.
+echo "test.sh: every step passed (format check, build, tests, package checks, sanitizer run," \
+    "fuzz run) in $SECONDS s"

@@ -2,6 +2,7 @@
 #include "editor/frmabout.h"
 
 #include "editor/applicationtitle.h"
+#include "editor/screenpicture.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -18,7 +19,7 @@ frmAbout::frmAbout(QWidget *parent) : CentredDialog(QSize(319, 238), parent)
 
     auto *picture = new QLabel(this);
     picture->setObjectName(QStringLiteral("Image1"));
-    picture->setPixmap(QPixmap(QStringLiteral(":/images/about")));
+    picture->setPixmap(screenPicture(this, QStringLiteral(":/images/about")));
     picture->setGeometry(0, 0, 320, 200);
     picture->setAccessibleName(applicationTitle());
 

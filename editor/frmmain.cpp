@@ -8,6 +8,7 @@
 #include "editor/fitfont.h"
 #include "editor/itemselector.h"
 #include "editor/plainmessage.h"
+#include "editor/screenpicture.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -50,6 +51,26 @@ QSize outerSizeOf(GameKind kind)
 int rowTop(int row)
 {
     return FirstRowTop + RowHeight * (row - 1);
+}
+
+// A label's box stands level with its field's top, 17 pixels high beside the field's 21: its
+// text goes where the field puts its own, so that both stand on one baseline. A text field
+// centres its line of text in whole pixels, a selector its text in fractions of one, as a
+// centred label does; at a scale factor above 1 those fractions are device pixels apart.
+void standOnFieldBaseline(QLabel *label)
+{
+    const QWidget *field = label->buddy();
+    if (qobject_cast<const QLineEdit *>(field)) {
+        const int lineTop =
+            field->y() - label->y() + (field->height() - label->fontMetrics().height() + 1) / 2;
+        label->setAlignment((label->alignment() & Qt::AlignHorizontal_Mask) | Qt::AlignTop);
+        label->setContentsMargins(0, std::max(0, lineTop), 0, 0);
+    } else if (field) {
+        // The label's text centred on the field's middle row.
+        const int belowField = field->geometry().bottom() - label->geometry().bottom();
+        const int aboveField = field->y() - label->y();
+        label->setContentsMargins(0, belowField + aboveField, 0, 0);
+    }
 }
 
 QLabel *yellowLabel(const QString &text, const QRect &place, Qt::Alignment alignment,
@@ -106,14 +127,15 @@ void frmMain::createControls()
     createFieldRows();
     createItemSlots();
     setFocusOrder();
+    for (QLabel *label : findChildren<QLabel *>())
+        standOnFieldBaseline(label);
 }
 
 void frmMain::createHeadings()
 {
     imgTitle = new QLabel(this);
     imgTitle->setObjectName(QStringLiteral("imgTitle"));
-    const QPixmap title(QStringLiteral(":/images/title.png"));
-    imgTitle->setPixmap(title);
+    imgTitle->setPixmap(screenPicture(this, QStringLiteral(":/images/title")));
     imgTitle->setGeometry(88, TitleTop, TitleWidth, 67);
 
     lblItemExtra = yellowLabel(tr("Uses"), QRect(408, 64, 41, 17), Qt::AlignHCenter, this);

@@ -120,6 +120,10 @@ void ItemSelector::becomeSearchable()
     offer->setCaseSensitivity(Qt::CaseInsensitive);
     offer->setFilterMode(Qt::MatchContains);
     offer->setCompletionMode(QCompleter::PopupCompletion);
+    // The offer is a window of its own, which takes the application's font rather than the one
+    // fitted to this window; its rows read as the selector's own names.
+    offer->popup()->setFont(font());
+    offer->popup()->installEventFilter(this);
     // What the player types replaces the name shown.
     lineEdit()->selectAll();
 }
@@ -158,6 +162,35 @@ void ItemSelector::confirmTypedText()
     }
     showChosenName();
     hideOffer();
+}
+
+bool ItemSelector::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Resize && completer() && watched == completer()->popup())
+        showWholeRowsOfOffer();
+    return QComboBox::eventFilter(watched, event);
+}
+
+// The completer sizes its offer a few pixels taller than its rows, and cuts it to the room left
+// on the screen, so a part of a row shows at the bottom. The offer is cut to whole rows instead;
+// one that opened above the selector keeps its lower edge against it.
+void ItemSelector::showWholeRowsOfOffer()
+{
+    QAbstractItemView *offer = completer()->popup();
+    const int rowHeight = offer->sizeHintForRow(0);
+    if (rowHeight <= 0)
+        return;
+    const int frame = 2 * offer->frameWidth();
+    const int rows = std::max(1, (offer->height() - frame) / rowHeight);
+    const int wholeHeight = rows * rowHeight + frame;
+    if (offer->height() == wholeHeight)
+        return;
+    QRect place = offer->geometry();
+    if (place.top() < mapToGlobal(QPoint(0, 0)).y())
+        place.setTop(place.bottom() + 1 - wholeHeight);
+    else
+        place.setHeight(wholeHeight);
+    offer->setGeometry(place);
 }
 
 int ItemSelector::codeTypedAs(const QString &typed) const

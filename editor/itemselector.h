@@ -22,6 +22,7 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     // The code that typed text stands for, in any letter case: the one item it names or, naming
@@ -34,6 +35,7 @@ private:
     void showChosenName();
     void hideOffer();
     void confirmTypedText();
+    void showWholeRowsOfOffer();
 
     bool m_listWidthSet = false;
 };

@@ -3,6 +3,8 @@
 # Regenerates every picture in this folder from scratch:
 #   title.png           297 x 67, black and white, the editor window's title
 #   about.png           320 x 200, 256-colour indexed, the About box picture
+#   title@2x.png, about@2x.png   the same at twice the size, for screens of
+#                       more than 96 dpi (or a scale factor above 1)
 #   quenfar-editor.svg  the application icon, drawn here
 #   icon-N.png          the icon rendered at 16, 32, 48, 64, 128 and 256 pixels;
 #                       icon-32.png is the window icon, quantised to 16 colours
@@ -38,30 +40,42 @@ dejavu_file 'DejaVu Sans:style=Book' >/dev/null
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# ---- title.png -------------------------------------------------------------
+# ---- title.png and title@2x.png ----------------------------------------------
 # Drawn with anti-aliased text, then cut to pure black and white at 50 %.
 # Texts are trimmed to their ink so that they centre on the letters themselves.
-convert -background black -fill white -font "$serif_bold" -pointsize 34 -kerning 5 \
-    label:QUENFAR -trim +repage "$work/title-name.png"
-convert -background black -fill white -font "$sans_bold" -pointsize 10 -kerning 2.5 \
-    label:'CHARACTER EDITOR' -trim +repage -bordercolor black -border 7x3 \
-    "$work/title-subtitle.png"
+# draw_title SCALE FILE draws it SCALE times as large: every shape is given in
+# the pixels of the 1x picture, and the affine maps a 1x pixel's centre onto
+# the centre of its SCALE x SCALE block, so a line one pixel wide stays whole
+# pixels wide.
+draw_title() {
+    scale=$1
+    half=$(((scale - 1) * 5))
+    affine="affine $scale,0,0,$scale,$((half / 10)).$((half % 10)),$((half / 10)).$((half % 10))"
+    convert -background black -fill white -font "$serif_bold" -pointsize $((34 * scale)) \
+        -kerning $((5 * scale)) label:QUENFAR -trim +repage "$work/title-name.png"
+    convert -background black -fill white -font "$sans_bold" -pointsize $((10 * scale)) \
+        -kerning $((25 * scale / 10)).$((25 * scale % 10)) label:'CHARACTER EDITOR' -trim +repage \
+        -bordercolor black -border $((7 * scale))x$((3 * scale)) "$work/title-subtitle.png"
 
-convert -size 297x67 xc:black +antialias \
-    -fill none -stroke white -strokewidth 1 \
-    -draw 'rectangle 1,1 295,65' -draw 'rectangle 4,4 292,62' \
-    -draw 'line 16,51 280,51' \
-    -stroke none -fill white \
-    -draw 'polygon 11,51 16,46 21,51 16,56' -draw 'polygon 275,51 280,46 285,51 280,56' \
-    -draw 'rectangle 0,0 5,5' -draw 'rectangle 291,0 296,5' \
-    -draw 'rectangle 0,61 5,66' -draw 'rectangle 291,61 296,66' \
-    -fill black \
-    -draw 'rectangle 2,2 3,3' -draw 'rectangle 293,2 294,3' \
-    -draw 'rectangle 2,63 3,64' -draw 'rectangle 293,63 294,64' \
-    "$work/title-name.png" -gravity north -geometry +0+11 -composite \
-    "$work/title-subtitle.png" -gravity north -geometry +0+44 -composite \
-    -colorspace gray -threshold 50% -type bilevel -strip \
-    -define png:bit-depth=1 -define png:color-type=0 PNG:title.png
+    convert -size $((297 * scale))x$((67 * scale)) xc:black +antialias \
+        -fill none -stroke white -strokewidth 1 \
+        -draw "$affine rectangle 1,1 295,65" -draw "$affine rectangle 4,4 292,62" \
+        -draw "$affine line 16,51 280,51" \
+        -stroke none -fill white \
+        -draw "$affine polygon 11,51 16,46 21,51 16,56" \
+        -draw "$affine polygon 275,51 280,46 285,51 280,56" \
+        -draw "$affine rectangle 0,0 5,5" -draw "$affine rectangle 291,0 296,5" \
+        -draw "$affine rectangle 0,61 5,66" -draw "$affine rectangle 291,61 296,66" \
+        -fill black \
+        -draw "$affine rectangle 2,2 3,3" -draw "$affine rectangle 293,2 294,3" \
+        -draw "$affine rectangle 2,63 3,64" -draw "$affine rectangle 293,63 294,64" \
+        "$work/title-name.png" -gravity north -geometry +0+$((11 * scale)) -composite \
+        "$work/title-subtitle.png" -gravity north -geometry +0+$((44 * scale)) -composite \
+        -colorspace gray -threshold 50% -type bilevel -strip \
+        -define png:bit-depth=1 -define png:color-type=0 "PNG:$2"
+}
+draw_title 1 title.png
+draw_title 2 title@2x.png
 
 # ---- about.png -------------------------------------------------------------
 # A castle against a dusk sky, rendered in full colour and then reduced to a
@@ -179,6 +193,9 @@ cat >"$work/about.svg" <<'EOF'
 EOF
 rsvg-convert "$work/about.svg" -o "$work/about-rgb.png"
 convert "$work/about-rgb.png" -alpha off -dither FloydSteinberg -colors 256 -strip PNG8:about.png
+rsvg-convert --zoom 2 "$work/about.svg" -o "$work/about-rgb@2x.png"
+convert "$work/about-rgb@2x.png" -alpha off -dither FloydSteinberg -colors 256 -strip \
+    PNG8:about@2x.png
 
 # ---- quenfar-editor.svg and icon-N.png --------------------------------------
 # A sword on a shield: few, broad shapes with dark outlines so that it still

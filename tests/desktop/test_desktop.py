@@ -402,8 +402,8 @@ class DesktopTest(unittest.TestCase):
 
 class KeyboardOpen(DesktopTest):
     """Each game opens from the keyboard alone: Alt+C and the game's digit, the file's name typed
-    into the dialog, Enter, and for a roster Tab into the picker's list, Down and Enter. The keys
-    typed right after land in Name, and Alt+C S saves them."""
+    into the dialog, Enter, and for a roster Tab twice into the picker's list, Down and Enter.
+    The keys typed right after land in Name, and Alt+C S saves them."""
 
     def test_open_type_and_save(self):
         for game in GAMES.values():
@@ -548,6 +548,47 @@ class SelectorKeys(DesktopTest):
         wait_for(lambda: selector_text(selector) == expected,
                  lambda: f"the selector to show “{expected}” "
                          f"(it shows “{selector_text(selector)}”)")
+
+
+class SearchOffer(DesktopTest):
+    """The offer of names for typed text is as high as a whole number of its rows and its frame:
+    five names for "dmnd" and seven (with a scroll bar) for "s" give the height of a row, and
+    what is left of the five is a frame of a pixel or two on each side, with no part of another
+    row below the last."""
+
+    def test_rows_of_the_offer(self):
+        session = self.start()
+        window = session.open(GAMES[1])
+        first = selectors(window)[0]
+        key(*["Tab"] * 5)  # past Name, Experience, Gold and the two hit points into Item #1
+        heights = {}
+        for typed, rows in (("dmnd", 5), ("s", 7)):
+            key("ctrl+a")
+            type_text(typed)
+            heights[rows] = wait_for(lambda: self.offer_height(session, first),
+                                     f"the offer of names for “{typed}”")
+            key("Escape")
+            wait_for(lambda: not self.offer_height(session, first), "the offer to close")
+        offered_row = (heights[7] - heights[5]) // 2
+        frame = heights[5] - 5 * offered_row
+        self.assertGreater(offered_row, 0, f"the offer's rows, heights {heights}")
+        self.assertIn(frame, (2, 4), f"the offer's frame, heights {heights}")
+
+    @staticmethod
+    def offer_height(session, selector):
+        """The height of the editor's shown window that hangs below the selector, or None."""
+        box = selector.get_extents(pyatspi.DESKTOP_COORDS)
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid",
+                                str(session.process.pid), "--name", ""],
+                               capture_output=True, text=True).stdout.split()
+        for window in found:
+            shell = subprocess.run(["xdotool", "getwindowgeometry", "--shell", window],
+                                   capture_output=True, text=True).stdout.split()
+            geometry = dict(line.split("=", 1) for line in shell)
+            if int(geometry["X"]) == box.x and \
+                    box.y < int(geometry["Y"]) <= box.y + box.height:
+                return int(geometry["HEIGHT"])
+        return None
 
 
 class PickerKeys(DesktopTest):

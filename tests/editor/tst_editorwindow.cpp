@@ -5,10 +5,12 @@
 #include "app/frmmdimain.h"
 #include "editor/frmmain.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QCompleter>
 #include <QDir>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QWheelEvent>
 #include <QtTest/qtestspontaneevent.h>
@@ -198,6 +200,8 @@ private slots:
     void selectorsTurnSearchableOnlyWhileTheKeyboardIsInThem_data();
     void selectorsTurnSearchableOnlyWhileTheKeyboardIsInThem();
     void typingAfterTheListClosedStartsASearch();
+    void offerShowsWholeRowsInTheSelectorsFont_data();
+    void offerShowsWholeRowsInTheSelectorsFont();
     void fieldsCarryTheirLabelsAsAccessibleNames_data();
     void fieldsCarryTheirLabelsAsAccessibleNames();
 
@@ -1463,6 +1467,59 @@ void TestEditorWindow::typingAfterTheListClosedStartsASearch()
     QTRY_VERIFY(combo->completer()->popup()->isVisible());
     QCOMPARE(combo->completer()->completionCount(), 5);
     QVERIFY(!editor->blnDirty);
+}
+
+void TestEditorWindow::offerShowsWholeRowsInTheSelectorsFont_data()
+{
+    QTest::addColumn<int>("slot");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("matches");
+    QTest::addColumn<bool>("atScreenBottom");
+
+    QTest::newRow("five names below") << 1 << "dmnd" << 5 << false;
+    QTest::newRow("more names than it shows, below") << 1 << "s" << 62 << false;
+    QTest::newRow("more names than it shows, above") << 8 << "s" << 62 << true;
+}
+
+// The names offered for typed text stand in the selector's own font (the one fitted to the
+// window), and the offer is as high as its frame and a whole number of rows: every name it shows
+// is shown whole, also where it opens above a selector at the foot of the screen.
+void TestEditorWindow::offerShowsWholeRowsInTheSelectorsFont()
+{
+    QFETCH(int, slot);
+    QFETCH(QString, typed);
+    QFETCH(int, matches);
+    QFETCH(bool, atScreenBottom);
+
+    frmMain *editor = openSample(1);
+    QVERIFY(editor);
+    QComboBox *combo = selector(editor, slot);
+    if (atScreenBottom) {
+        // The window at the foot of the workspace, which fills the screen.
+        QWidget *frame = editor->parentWidget();
+        frame->move(frame->x(), frame->parentWidget()->height() - frame->height());
+        const int roomBelow = combo->screen()->availableGeometry().bottom() -
+                              combo->mapToGlobal(combo->rect().bottomLeft()).y();
+        QVERIFY2(roomBelow < 60, qPrintable(QString::number(roomBelow)));
+    }
+
+    typeInto(combo, typed);
+    QCompleter *completer = combo->completer();
+    QVERIFY(completer);
+    QAbstractItemView *offer = completer->popup();
+    QTRY_VERIFY(offer->isVisible());
+    QCOMPARE(completer->completionCount(), matches);
+
+    QCOMPARE(offer->font(), combo->font());
+    QCOMPARE(QFontInfo(offer->font()).pixelSize(), QFontInfo(editor->font()).pixelSize());
+    const int rowHeight = offer->sizeHintForRow(0);
+    const int rows = std::min(matches, completer->maxVisibleItems());
+    QCOMPARE(offer->height(), rows * rowHeight + 2 * offer->frameWidth());
+    const QRect comboOnScreen(combo->mapToGlobal(QPoint(0, 0)), combo->size());
+    if (atScreenBottom)
+        QVERIFY(offer->geometry().bottom() < comboOnScreen.bottom());
+    else
+        QVERIFY(offer->geometry().top() > comboOnScreen.top());
 }
 
 void TestEditorWindow::fieldsCarryTheirLabelsAsAccessibleNames_data()
