@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/frmmdimain.h"
 
+#include "app/editorframe.h"
 #include "app/storednothing.h"
 #include "charfile/gameinfo.h"
 #include "editor/applicationtitle.h"
@@ -216,7 +217,9 @@ void frmMDIMain::openCharacterFile(GameKind kind, const QString &path)
 
     const BusyPointer busy;
     auto *editor = new frmMain(m_request);
-    QMdiSubWindow *frame = m_mdiArea->addSubWindow(editor);
+    auto *frame = new EditorFrame;
+    frame->setWidget(editor);
+    m_mdiArea->addSubWindow(frame);
     frame->setAttribute(Qt::WA_DeleteOnClose);
     frame->resize(frame->sizeHint());
     connect(editor, &frmMain::closed, this, &frmMDIMain::editorClosed);

@@ -677,6 +677,161 @@ class NothingStored(DesktopTest):
         self.assertEqual(sorted(p.name for p in session.saves.iterdir()), session.sample_files)
 
 
+
+# The mouse on an editor window's frame. The frame's title bar is the strip between the window's
+# top and its contents; the close button is its last control, as wide as the bar is high.
+
+def point_at(x, y):
+    subprocess.run(["xdotool", "mousemove", str(x), str(y)], check=True)
+
+
+def click_at(x, y):
+    point_at(x, y)
+    subprocess.run(["xdotool", "click", "1"], check=True)
+
+
+def title_bar(window):
+    """The title bar of an editor window: its left, top, right, and the height of the bar."""
+    frame = window.get_extents(pyatspi.DESKTOP_COORDS)
+    contents = children(window)[0].get_extents(pyatspi.DESKTOP_COORDS)
+    border = contents.x - frame.x
+    return frame.x + border, frame.y, frame.x + frame.width - border, contents.y - frame.y
+
+
+def click_caption(window):
+    left, top, right, height = title_bar(window)
+    click_at((left + right) // 2, top + height // 2)
+
+
+def click_close_button(window):
+    _, top, right, height = title_bar(window)
+    click_at(right - height // 2, top + height // 2)
+
+
+class MouseOnTheFrame(DesktopTest):
+    """A click on an editor window's caption, to bring it forward, then one on its close button
+    closes it; so does the close button after a click into the window and after the close question
+    was cancelled."""
+
+    def test_caption_then_close_button(self):
+        for game in GAMES.values():
+            with self.subTest(game=game.kind):
+                session = self.start()
+                window = session.open(game)
+                click_caption(window)
+                click_close_button(window)
+                wait_for(lambda: not session.editors(), "the window to close at the first click")
+
+    def test_close_button_after_a_cancelled_question(self):
+        session = self.start()
+        window = session.open(GAMES[2])
+        type_text("Zed")
+        self.wait_text(field(window, "Name"), "BrennaZed", "Name")
+        click_caption(window)
+        click_close_button(window)
+        question = session.wait_top_level("Quenfar Editor")
+        click(find(question, pyatspi.ROLE_PUSH_BUTTON, "Cancel"))
+        session.wait_gone("Quenfar Editor")
+        click_caption(window)
+        click_close_button(window)
+        question = session.wait_top_level("Quenfar Editor")
+        click(find(question, pyatspi.ROLE_PUSH_BUTTON, "No"))
+        wait_for(lambda: not session.editors(), "the window to close")
+
+
+class MouseIntoFields(DesktopTest):
+    """A click into a field puts the keys typed next there: in a new window, after the About box,
+    after the close question was cancelled, and after the roster picker, each closed by a click."""
+
+    def about_box(self, session, window):
+        session.menu("a")
+        about = session.wait_top_level("About")
+        click(find(about, pyatspi.ROLE_PUSH_BUTTON, "OK"))
+        session.wait_gone("About")
+
+    def cancelled_question(self, session, window):
+        name = field(window, "Name")
+        click(name, x_share=0.95)
+        type_text("Q")
+        wait_for(lambda: text_of(name).endswith("Q"), "an edit to ask about")
+        session.menu("c")
+        question = session.wait_top_level("Quenfar Editor")
+        click(find(question, pyatspi.ROLE_PUSH_BUTTON, "Cancel"))
+        session.wait_gone("Quenfar Editor")
+
+    def test_click_then_type(self):
+        nothing = None
+        for game, before in ((GAMES[1], nothing), (GAMES[2], self.about_box),
+                             (GAMES[1], self.cancelled_question), (GAMES[2], self.cancelled_question)):
+            with self.subTest(game=game.kind, before=before.__name__ if before else "nothing"):
+                session = self.start()
+                window = session.open(game)
+                if before:
+                    before(session, window)
+                gold = field(window, "Gold")
+                shown = text_of(gold)
+                click(gold, x_share=0.95)
+                type_text("7")
+                self.wait_text(gold, shown + "7", "Gold")
+
+    def test_click_after_the_picker(self):
+        session = self.start()
+        _, name_box = session.open_dialog(3)
+        session.choose(name_box, GAMES[3].file)
+        picker = session.wait_top_level("Select a Character")
+        names = find(picker, pyatspi.ROLE_LIST, "Characters")
+        click(names.getChildAtIndex(1))
+        click(find(picker, pyatspi.ROLE_PUSH_BUTTON, "OK"))
+        session.wait_gone("Select a Character")
+        window = session.editor(session.caption(GAMES[3], 2))
+        gold = field(window, "Gold")
+        shown = text_of(gold)
+        click(gold, x_share=0.95)
+        type_text("7")
+        self.wait_text(gold, shown + "7", "Gold")
+        click_caption(window)
+        click_close_button(window)
+        question = session.wait_top_level("Quenfar Editor")
+        click(find(question, pyatspi.ROLE_PUSH_BUTTON, "No"))
+        wait_for(lambda: not session.editors(), "the window to close")
+
+
+class MouseOnSelectors(DesktopTest):
+    """A click on an item selector's arrow opens its list; a click on an item there chooses it,
+    and the save stores its code."""
+
+    def test_arrow_then_item(self):
+        for game in GAMES.values():
+            with self.subTest(game=game.kind):
+                session = self.start()
+                window = session.open(game)
+                selector = selectors(window)[1]
+                click(selector, x_share=0.93)
+                items = wait_for(lambda: self.shown_items(selector), "the list of items to open")
+                code, item = items[len(items) // 2]
+                chosen = item.name
+                click(item)
+                wait_for(lambda: selector_text(selector) == chosen,
+                         lambda: f"the selector to show “{chosen}” "
+                                 f"(it shows “{selector_text(selector)}”)")
+                session.menu("s")
+                self.wait_bytes(game.file, game.code_offset(2), bytes([code]), "the saved item")
+
+    @staticmethod
+    def shown_items(selector):
+        """The items of an open selector's list that lie wholly inside the list, with their codes."""
+        items = find(selector, pyatspi.ROLE_LIST)
+        if items is None or not showing(items):
+            return None
+        box = items.get_extents(pyatspi.DESKTOP_COORDS)
+        shown = []
+        for code in range(items.childCount):
+            item = items.getChildAtIndex(code)
+            place = item.get_extents(pyatspi.DESKTOP_COORDS)
+            if place.height > 0 and box.y <= place.y and place.y + place.height <= box.y + box.height:
+                shown.append((code, item))
+        return shown
+
 if __name__ == "__main__":
     EDITOR, MAKESAMPLES = sys.argv[1], sys.argv[2]
     unittest.main(argv=[sys.argv[0], *sys.argv[3:]], verbosity=2)
