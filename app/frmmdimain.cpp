@@ -18,6 +18,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QSessionManager>
 
 #include <algorithm>
@@ -39,6 +40,17 @@ public:
 // About how many characters of a path a window entry of the Character menu shows.
 constexpr int WindowEntryChars = 60;
 
+// How far to scroll along one side of the workspace, whose visible part runs from 0 to length,
+// so that a window running from start to end lies inside it; a window longer than the visible
+// part shows its start, where its title bar and its first fields are.
+int scrollToShow(int start, int end, int length)
+{
+    int shift = std::max(0, end - length);
+    if (start - shift < 0)
+        shift = start;
+    return shift;
+}
+
 } // namespace
 
 frmMDIMain::frmMDIMain(QWidget *parent) : QMainWindow(parent)
@@ -50,6 +62,9 @@ frmMDIMain::frmMDIMain(QWidget *parent) : QMainWindow(parent)
 
     m_mdiArea = new QMdiArea(this);
     m_mdiArea->setObjectName(QStringLiteral("mdiArea"));
+    // A window that lies past the workspace's edge, as in a small main window, stays in reach.
+    m_mdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_mdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(m_mdiArea);
 
     createMenu();
@@ -125,10 +140,22 @@ void frmMDIMain::updateWindowList()
         action->setToolTip(path);
         action->setCheckable(true);
         action->setChecked(window == m_mdiArea->currentSubWindow());
-        connect(action, &QAction::triggered, m_mdiArea,
-                [this, window] { m_mdiArea->setActiveSubWindow(window); });
+        connect(action, &QAction::triggered, m_mdiArea, [this, window] {
+            m_mdiArea->setActiveSubWindow(window);
+            scrollIntoView(window);
+        });
         ++number;
     }
+}
+
+void frmMDIMain::scrollIntoView(QMdiSubWindow *window)
+{
+    const QRect place = window->geometry();
+    const QSize area = m_mdiArea->viewport()->size();
+    QScrollBar *across = m_mdiArea->horizontalScrollBar();
+    QScrollBar *down = m_mdiArea->verticalScrollBar();
+    across->setValue(across->value() + scrollToShow(place.left(), place.right() + 1, area.width()));
+    down->setValue(down->value() + scrollToShow(place.top(), place.bottom() + 1, area.height()));
 }
 
 frmMain *frmMDIMain::activeEditor() const

@@ -7,9 +7,12 @@
 #include <QDir>
 #include <QLabel>
 #include <QListView>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMimeData>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSessionManager>
 #include <QSignalSpy>
 #include <QWindow>
@@ -52,6 +55,10 @@ private slots:
     void menuKeysRunTheirCommandsWithWindowsOpen_data();
     void menuKeysRunTheirCommandsWithWindowsOpen();
     void windowListShowsLongPathsByTheirFileName();
+    void closeButtonAfterACaptionClickClosesAtOnce_data();
+    void closeButtonAfterACaptionClickClosesAtOnce();
+    void windowsPastTheWorkspaceEdgeStayInReach_data();
+    void windowsPastTheWorkspaceEdgeStayInReach();
 
 private:
     QString writeSample(int game, const QString &fileName);
@@ -1048,6 +1055,97 @@ void TestMainWindow::windowListShowsLongPathsByTheirFileName()
     QVERIFY2(shown.endsWith(QStringLiteral("&& more 5/hero.tpw")), qPrintable(shown));
     QVERIFY2(shown.contains(QChar(0x2026)), qPrintable(shown));
     QVERIFY2(QKeySequence::mnemonic(shown).isEmpty(), qPrintable(shown));
+}
+
+void TestMainWindow::closeButtonAfterACaptionClickClosesAtOnce_data()
+{
+    QTest::addColumn<int>("game");
+    QTest::addColumn<QString>("fileName");
+
+    QTest::newRow("Quenfar 1") << 1 << "hero.tpw";
+    QTest::newRow("Quenfar 2") << 2 << "rogue.tw";
+    QTest::newRow("Quenfar 3") << 3 << "THIEVES.INF";
+}
+
+// A click on a window's caption, to bring it forward, then one move of the pointer onto the close
+// button and a click there: the window closes at that first click.
+void TestMainWindow::closeButtonAfterACaptionClickClosesAtOnce()
+{
+    QFETCH(int, game);
+    QFETCH(QString, fileName);
+
+    frmMain *editor = openCharacter(m_session.mainWindow(), game, writeSample(game, fileName), 1);
+    QVERIFY(editor);
+    QWidget *frame = editor->parentWidget();
+    // The title bar is the strip above the window's contents; the close button ends it, as wide
+    // as the bar is high.
+    const int border = editor->x();
+    const int barHeight = editor->y();
+    const QPoint caption(frame->width() / 2, barHeight / 2);
+    const QPoint closeButton(frame->width() - border - barHeight / 2, barHeight / 2);
+
+    QTest::mouseClick(frame, Qt::LeftButton, {}, caption);
+    QTest::mouseMove(frame, closeButton);
+    QTest::mouseClick(frame, Qt::LeftButton, {}, closeButton);
+    QTRY_VERIFY(editors(m_session.mainWindow()).isEmpty());
+    QCOMPARE(m_session.mainWindow()->intOpenFiles, 0);
+}
+
+void TestMainWindow::windowsPastTheWorkspaceEdgeStayInReach_data()
+{
+    QTest::addColumn<int>("chosen");
+
+    QTest::newRow("the first window") << 1;
+    QTest::newRow("the second window") << 2;
+    QTest::newRow("the third window") << 3;
+}
+
+// Three windows opened in a large main window lie past the workspace's edges once the main window
+// is made small: the workspace shows scroll bars, and choosing a window from the window list
+// scrolls it into view, whole where it fits, else from its top-left corner.
+void TestMainWindow::windowsPastTheWorkspaceEdgeStayInReach()
+{
+    QFETCH(int, chosen);
+
+    QVERIFY(openCharacter(m_session.mainWindow(), 1, writeSample(1, "hero.tpw")));
+    QVERIFY(openCharacter(m_session.mainWindow(), 2, writeSample(2, "rogue.tw")));
+    QVERIFY(openCharacter(m_session.mainWindow(), 3, writeSample(3, "THIEVES.INF"), 1));
+    m_session.mainWindow()->showNormal();
+    m_session.mainWindow()->resize(500, 350);
+    QMdiArea *area = mdiArea(m_session.mainWindow());
+    QTRY_COMPARE(m_session.mainWindow()->size(), QSize(500, 350));
+
+    QRect all;
+    for (QMdiSubWindow *window : area->subWindowList())
+        all |= window->geometry();
+    const QRect visible = area->viewport()->rect();
+    QVERIFY2(!visible.contains(all), "the windows lie past the workspace's edges");
+    QTRY_COMPARE(area->horizontalScrollBar()->isVisible(), all.width() > visible.width());
+    QTRY_COMPARE(area->verticalScrollBar()->isVisible(), all.height() > visible.height());
+
+    // The workspace is scrolled to its far end from the window first, so that the window lies
+    // past an edge when it is chosen.
+    QMdiSubWindow *window = area->subWindowList()[chosen - 1];
+    const QPoint middle = window->geometry().center();
+    QScrollBar *across = area->horizontalScrollBar();
+    QScrollBar *down = area->verticalScrollBar();
+    across->setValue(middle.x() < all.center().x() ? across->maximum() : across->minimum());
+    down->setValue(middle.y() < all.center().y() ? down->maximum() : down->minimum());
+    QVERIFY(!area->viewport()->rect().contains(window->geometry()));
+    characterMenu()->popup(m_session.mainWindow()->mapToGlobal(QPoint(0, 0)));
+    QTRY_VERIFY(characterMenu()->isVisible());
+    QAction *entry = menuItem(m_session.mainWindow(), QStringLiteral("mnuWindow%1").arg(chosen));
+    QVERIFY(entry);
+    entry->trigger();
+    characterMenu()->hide();
+
+    QCOMPARE(area->activeSubWindow(), window);
+    const QRect place = window->geometry();
+    const QRect inView = area->viewport()->rect();
+    const QRect shown = place & inView;
+    QCOMPARE(shown.topLeft(), place.topLeft());
+    QCOMPARE(shown.width(), std::min(place.width(), inView.width()));
+    QCOMPARE(shown.height(), std::min(place.height(), inView.height()));
 }
 
 QTEST_MAIN(TestMainWindow)
