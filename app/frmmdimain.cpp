@@ -134,7 +134,8 @@ void frmMDIMain::updateWindowList()
     for (QMdiSubWindow *window : windows) {
         const QString path = window->windowTitle();
         const QString shown = metrics.elidedText(path, Qt::ElideMiddle, widest);
-        QAction *action = mnuCharacter->addAction(QStringLiteral("%1 %2").arg(number).arg(
+        QAction *action = mnuCharacter->addAction(QStringLiteral("%1 %2").arg(
+            QString::number(number),
             QString(shown).replace(QLatin1Char('&'), QStringLiteral("&&"))));
         action->setObjectName(QStringLiteral("mnuWindow%1").arg(number));
         action->setToolTip(path);
@@ -204,8 +205,7 @@ bool frmMDIMain::confirmGame(GameKind kind, const QString &path)
         this, messageBoxTitle(),
         tr("The file \u201C%1\u201D does not look like a Quenfar %2 character file.  "
            "Do you want to open it as one anyway?")
-            .arg(QDir::toNativeSeparators(path))
-            .arg(gameNumber(kind)),
+            .arg(QDir::toNativeSeparators(path), QString::number(gameNumber(kind))),
         QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
     return answer == QMessageBox::Yes;
 }

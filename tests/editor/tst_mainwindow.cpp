@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QListView>
+#include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -59,6 +60,8 @@ private slots:
     void closeButtonAfterACaptionClickClosesAtOnce();
     void windowsPastTheWorkspaceEdgeStayInReach_data();
     void windowsPastTheWorkspaceEdgeStayInReach();
+    void messagesShowPathsAsTheyAre_data();
+    void messagesShowPathsAsTheyAre();
 
 private:
     QString writeSample(int game, const QString &fileName);
@@ -1146,6 +1149,70 @@ void TestMainWindow::windowsPastTheWorkspaceEdgeStayInReach()
     QCOMPARE(shown.topLeft(), place.topLeft());
     QCOMPARE(shown.width(), std::min(place.width(), inView.width()));
     QCOMPARE(shown.height(), std::min(place.height(), inView.height()));
+}
+
+void TestMainWindow::messagesShowPathsAsTheyAre_data()
+{
+    QTest::addColumn<int>("game");
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("message");
+
+    const QByteArray hero = quenfar1File(quenfar1Sample());
+    const QByteArray rogue = quenfar2File(quenfar2Sample());
+    // One record more than the listing takes (100,000): the roster cannot be listed. The quotes are
+    // not the plain double quote, which the dialog's name box reads as marking one name of a list.
+    const QByteArray tooLong(120 * 100001, '\0');
+    QTest::newRow("wrong game, %1 in the name")
+        << 1 << QString() << "hero%1.txt" << hero << "wrong game";
+    QTest::newRow("wrong game, %2 in the name")
+        << 2 << QString() << "50%2off.tpw" << rogue << "wrong game";
+    QTest::newRow("wrong game, & and quotes in the name")
+        << 1 << QString() << "Tom & \u201CJerry's\u201D hero.txt" << hero << "wrong game";
+    QTest::newRow("wrong game, %2 and %1 in the folder") << 3 << "saves %2 and %1"
+                                                         << "roster.dat" << hero << "wrong game";
+    QTest::newRow("roster not listed, %1, %2, & and quotes in the folder")
+        << 3 << "50%2off & \u201C%1\u201D 'saves'"
+        << "THIEVES.INF" << tooLong << "roster not listed";
+}
+
+// The messages that name a file show its path as it stands, whatever it holds.
+void TestMainWindow::messagesShowPathsAsTheyAre()
+{
+    QFETCH(int, game);
+    QFETCH(QString, folder);
+    QFETCH(QString, fileName);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, message);
+
+    const QString name = folder.isEmpty() ? fileName : folder + QLatin1Char('/') + fileName;
+    QVERIFY(folder.isEmpty() || QDir(m_session.folder()).mkdir(folder));
+    const QString path = m_session.write(name, bytes);
+    const QString shown = QDir::toNativeSeparators(path);
+    SeenBox seen;
+    ModalScript modals;
+    modals.then("filedlg", acceptAnyFile(path));
+    if (message == "wrong game")
+        modals.then("QMessageBox", answerBox(QMessageBox::No, &seen));
+    else
+        modals.then("QMessageBox", answerBox(QMessageBox::Ok, &seen));
+    QVERIFY(trigger(m_session.mainWindow(), openItemOf(game)));
+    QVERIFY2(modals.passed(), qPrintable(modals.report()));
+
+    if (message == "wrong game") {
+        QCOMPARE(seen.text, QStringLiteral("The file \u201C") + shown +
+                                QStringLiteral("\u201D does not look like a Quenfar ") +
+                                QString::number(game) +
+                                QStringLiteral(" character file.  Do you want to open it as one "
+                                               "anyway?"));
+    } else {
+        const QString opening = QStringLiteral("The roster \u201C") + shown +
+                                QStringLiteral("\u201D could not be listed.\n\n");
+        QVERIFY2(seen.text.startsWith(opening), qPrintable(seen.text));
+        QVERIFY2(seen.text.contains(QLocale().toString(100001)), qPrintable(seen.text));
+    }
+    QVERIFY(editors(m_session.mainWindow()).isEmpty());
 }
 
 QTEST_MAIN(TestMainWindow)
