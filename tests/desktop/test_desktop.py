@@ -3,11 +3,12 @@
 
 Each test starts the built quenfar-editor on the X server, window manager and accessibility bus
 that desktop-session.sh provides, with an empty home folder of its own and fresh sample
-characters. Keys and the mouse wheel go through the X server (XTest, by xdotool); what the
+characters. Keys, clicks and the mouse wheel go through the X server (XTest, by xdotool); what the
 program shows is read back over the accessibility bus (AT-SPI) and what it stores from the files.
 
 Usage (inside desktop-session.sh): test_desktop.py EDITOR MAKESAMPLES [unittest arguments]
-Set QUENFAR_DESKTOP_SCREENSHOTS to a folder to keep a screenshot of the screen at each timeout.
+Set QUENFAR_DESKTOP_SCREENSHOTS to a folder to keep a screenshot of the screen at each timeout, and
+one of the small main window with its scroll bars (docs/screenshot-small-main-window.png is one).
 """
 
 import os
@@ -760,9 +761,9 @@ class MouseIntoFields(DesktopTest):
         session.wait_gone("Quenfar Editor")
 
     def test_click_then_type(self):
-        nothing = None
-        for game, before in ((GAMES[1], nothing), (GAMES[2], self.about_box),
-                             (GAMES[1], self.cancelled_question), (GAMES[2], self.cancelled_question)):
+        for game, before in ((GAMES[1], None), (GAMES[2], self.about_box),
+                             (GAMES[1], self.cancelled_question),
+                             (GAMES[2], self.cancelled_question)):
             with self.subTest(game=game.kind, before=before.__name__ if before else "nothing"):
                 session = self.start()
                 window = session.open(game)
@@ -819,7 +820,7 @@ class MouseOnSelectors(DesktopTest):
 
     @staticmethod
     def shown_items(selector):
-        """The items of an open selector's list that lie wholly inside the list, with their codes."""
+        """The items of an open selector's list that lie wholly inside it, with their codes."""
         items = find(selector, pyatspi.ROLE_LIST)
         if items is None or not showing(items):
             return None
@@ -828,9 +829,64 @@ class MouseOnSelectors(DesktopTest):
         for code in range(items.childCount):
             item = items.getChildAtIndex(code)
             place = item.get_extents(pyatspi.DESKTOP_COORDS)
-            if place.height > 0 and box.y <= place.y and place.y + place.height <= box.y + box.height:
+            inside = box.y <= place.y and place.y + place.height <= box.y + box.height
+            if place.height > 0 and inside:
                 shown.append((code, item))
         return shown
+
+
+class SmallMainWindow(DesktopTest):
+    """Three windows opened in the maximised main window lie past the workspace's edges once the
+    main window is made small (500 by 350): a window chosen from the Character menu's window list
+    comes into view, and the workspace's scroll bar reaches the others."""
+
+    def test_window_list_and_scroll_bar(self):
+        session = self.start()
+        windows = [session.open(game) for game in GAMES.values()]
+        self.make_small(session)
+        area = find(session.main, pyatspi.ROLE_LAYERED_PANE)
+
+        def place_of(window):
+            return window.get_extents(pyatspi.DESKTOP_COORDS)
+
+        def in_view(window):
+            box, place = place_of(area), place_of(window)
+            return (box.x <= place.x and place.x + place.width <= box.x + box.width
+                    and box.y <= place.y < box.y + box.height)
+
+        self.assertFalse(in_view(windows[1]), "the second window lies past the right edge")
+        key("alt+c")
+        character = find(session.main, pyatspi.ROLE_MENU_ITEM, "Character")
+        popup = find(character, pyatspi.ROLE_POPUP_MENU)
+        wait_for(lambda: showing(popup), "the Character menu to open")
+        click(next(item for item in children(popup) if item.name.startswith("2 ")))
+        wait_for(lambda: in_view(windows[1]),
+                 "the chosen window in view, whole across and from its title bar down")
+        screenshot("small-main-window")
+
+        # A click low in the track of the scroll bar at the right edge pages the workspace down.
+        top = place_of(windows[2]).y
+        box = place_of(area)
+        click_at(box.x + box.width - 6, box.y + box.height - 40)
+        wait_for(lambda: place_of(windows[2]).y < top, "the workspace to scroll down")
+
+    @staticmethod
+    def make_small(session):
+        """A double-click on the main window's own title bar gives it its normal size (the window
+        manager's binding); then the window manager is asked for the small size."""
+        box = session.main.get_extents(pyatspi.DESKTOP_COORDS)
+        subprocess.run(["xdotool", "mousemove", str(box.x + box.width // 2), str(max(box.y - 8, 1)),
+                        "click", "--repeat", "2", "--delay", "80", "1"], check=True)
+        wait_for(lambda: session.main.get_extents(pyatspi.DESKTOP_COORDS).width < box.width,
+                 "the main window at its normal size")
+        found = subprocess.run(["xdotool", "search", "--pid", str(session.process.pid),
+                                "--name", "^Quenfar Character Editor$"],
+                               capture_output=True, text=True, check=True)
+        for window in found.stdout.split():
+            subprocess.run(["xdotool", "windowsize", window, "500", "350"], check=True)
+        wait_for(lambda: session.main.get_extents(pyatspi.DESKTOP_COORDS).width == 500,
+                 "the main window 500 pixels wide")
+
 
 if __name__ == "__main__":
     EDITOR, MAKESAMPLES = sys.argv[1], sys.argv[2]
