@@ -715,13 +715,16 @@ class MouseOnTheFrame(DesktopTest):
     was cancelled."""
 
     def test_caption_then_close_button(self):
-        for game in GAMES.values():
+        # Each game's window, opened before another one, is brought forward by its caption.
+        for game, later in ((GAMES[1], GAMES[2]), (GAMES[2], GAMES[3]), (GAMES[3], GAMES[1])):
             with self.subTest(game=game.kind):
                 session = self.start()
                 window = session.open(game)
+                session.open(later)
                 click_caption(window)
                 click_close_button(window)
-                wait_for(lambda: not session.editors(), "the window to close at the first click")
+                wait_for(lambda: sorted(session.editors()) == [session.caption(later)],
+                         "the window to close at the first click")
 
     def test_close_button_after_a_cancelled_question(self):
         session = self.start()
