@@ -709,6 +709,16 @@ def click_close_button(window):
     click_at(right - height // 2, top + height // 2)
 
 
+def close_and_answer(session, window, answer):
+    """A changed window's caption, then its close button, then a click on an answer of the close
+    question."""
+    click_caption(window)
+    click_close_button(window)
+    question = session.wait_top_level("Quenfar Editor")
+    click(find(question, pyatspi.ROLE_PUSH_BUTTON, answer))
+    session.wait_gone("Quenfar Editor")
+
+
 class MouseOnTheFrame(DesktopTest):
     """A click on an editor window's caption, to bring it forward, then one on its close button
     closes it; so does the close button after a click into the window and after the close question
@@ -731,21 +741,15 @@ class MouseOnTheFrame(DesktopTest):
         window = session.open(GAMES[2])
         type_text("Zed")
         self.wait_text(field(window, "Name"), "BrennaZed", "Name")
-        click_caption(window)
-        click_close_button(window)
-        question = session.wait_top_level("Quenfar Editor")
-        click(find(question, pyatspi.ROLE_PUSH_BUTTON, "Cancel"))
-        session.wait_gone("Quenfar Editor")
-        click_caption(window)
-        click_close_button(window)
-        question = session.wait_top_level("Quenfar Editor")
-        click(find(question, pyatspi.ROLE_PUSH_BUTTON, "No"))
+        close_and_answer(session, window, "Cancel")
+        close_and_answer(session, window, "No")
         wait_for(lambda: not session.editors(), "the window to close")
 
 
 class MouseIntoFields(DesktopTest):
-    """A click into a field puts the keys typed next there: in a new window, after the About box,
-    after the close question was cancelled, and after the roster picker, each closed by a click."""
+    """A click into a field puts the keys typed next there, and the window's close button then
+    closes it at the first click: in a new window, after the About box, after the close question
+    was cancelled, and after the roster picker, each closed by a click."""
 
     def about_box(self, session, window):
         session.menu("a")
@@ -777,6 +781,8 @@ class MouseIntoFields(DesktopTest):
                 click(gold, x_share=0.95)
                 type_text("7")
                 self.wait_text(gold, shown + "7", "Gold")
+                close_and_answer(session, window, "No")
+                wait_for(lambda: not session.editors(), "the window to close")
 
     def test_click_after_the_picker(self):
         session = self.start()
@@ -793,10 +799,7 @@ class MouseIntoFields(DesktopTest):
         click(gold, x_share=0.95)
         type_text("7")
         self.wait_text(gold, shown + "7", "Gold")
-        click_caption(window)
-        click_close_button(window)
-        question = session.wait_top_level("Quenfar Editor")
-        click(find(question, pyatspi.ROLE_PUSH_BUTTON, "No"))
+        close_and_answer(session, window, "No")
         wait_for(lambda: not session.editors(), "the window to close")
 
 
@@ -805,11 +808,18 @@ class MouseOnSelectors(DesktopTest):
     and the save stores its code."""
 
     def test_arrow_then_item(self):
-        for game in GAMES.values():
-            with self.subTest(game=game.kind):
+        # The selector as it is before the click: plain, or searchable with the keyboard in it
+        # (Tab from Name past the four number fields and Item #1).
+        for game, tabs in ((GAMES[1], 0), (GAMES[2], 0), (GAMES[3], 0), (GAMES[1], 6),
+                           (GAMES[2], 6), (GAMES[3], 6)):
+            with self.subTest(game=game.kind, tabs=tabs):
                 session = self.start()
                 window = session.open(game)
                 selector = selectors(window)[1]
+                if tabs:
+                    key(*["Tab"] * tabs)
+                    wait_for(lambda: find(selector, pyatspi.ROLE_TEXT) is not None,
+                             "the keyboard in Item #2")
                 click(selector, x_share=0.93)
                 items = wait_for(lambda: self.shown_items(selector), "the list of items to open")
                 code, item = items[len(items) // 2]
