@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/frmmdimain.h"
 
+#include "app/editorframe.h"
 #include "app/storednothing.h"
 #include "charfile/gameinfo.h"
 #include "editor/applicationtitle.h"
@@ -19,6 +20,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QSessionManager>
 
 #include <algorithm>
@@ -40,6 +42,17 @@ public:
 // About how many characters of a path a window entry of the Character menu shows.
 constexpr int WindowEntryChars = 60;
 
+// How far to scroll along one side of the workspace, whose visible part runs from 0 to length,
+// so that a window running from start to end lies inside it; a window longer than the visible
+// part shows its start, where its title bar and its first fields are.
+int scrollToShow(int start, int end, int length)
+{
+    int shift = std::max(0, end - length);
+    if (start - shift < 0)
+        shift = start;
+    return shift;
+}
+
 } // namespace
 
 frmMDIMain::frmMDIMain(QWidget *parent) : QMainWindow(parent)
@@ -51,6 +64,9 @@ frmMDIMain::frmMDIMain(QWidget *parent) : QMainWindow(parent)
 
     m_mdiArea = new QMdiArea(this);
     m_mdiArea->setObjectName(QStringLiteral("mdiArea"));
+    // A window that lies past the workspace's edge, as in a small main window, stays in reach.
+    m_mdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_mdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(m_mdiArea);
 
     createMenu();
@@ -120,16 +136,29 @@ void frmMDIMain::updateWindowList()
     for (QMdiSubWindow *window : windows) {
         const QString path = window->windowTitle();
         const QString shown = metrics.elidedText(path, Qt::ElideMiddle, widest);
-        QAction *action = mnuCharacter->addAction(QStringLiteral("%1 %2").arg(number).arg(
+        QAction *action = mnuCharacter->addAction(QStringLiteral("%1 %2").arg(
+            QString::number(number),
             QString(shown).replace(QLatin1Char('&'), QStringLiteral("&&"))));
         action->setObjectName(QStringLiteral("mnuWindow%1").arg(number));
         action->setToolTip(path);
         action->setCheckable(true);
         action->setChecked(window == m_mdiArea->currentSubWindow());
-        connect(action, &QAction::triggered, m_mdiArea,
-                [this, window] { m_mdiArea->setActiveSubWindow(window); });
+        connect(action, &QAction::triggered, m_mdiArea, [this, window] {
+            m_mdiArea->setActiveSubWindow(window);
+            scrollIntoView(window);
+        });
         ++number;
     }
+}
+
+void frmMDIMain::scrollIntoView(QMdiSubWindow *window)
+{
+    const QRect place = window->geometry();
+    const QSize area = m_mdiArea->viewport()->size();
+    QScrollBar *across = m_mdiArea->horizontalScrollBar();
+    QScrollBar *down = m_mdiArea->verticalScrollBar();
+    across->setValue(across->value() + scrollToShow(place.left(), place.right() + 1, area.width()));
+    down->setValue(down->value() + scrollToShow(place.top(), place.bottom() + 1, area.height()));
 }
 
 frmMain *frmMDIMain::activeEditor() const
@@ -178,8 +207,7 @@ bool frmMDIMain::confirmGame(GameKind kind, const QString &path)
         this, messageBoxTitle(),
         tr("The file \u201C%1\u201D does not look like a Quenfar %2 character file.  "
            "Do you want to open it as one anyway?")
-            .arg(QDir::toNativeSeparators(path))
-            .arg(gameNumber(kind)),
+            .arg(QDir::toNativeSeparators(path), QString::number(gameNumber(kind))),
         QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
     return answer == QMessageBox::Yes;
 }
@@ -218,7 +246,9 @@ void frmMDIMain::openCharacterFile(GameKind kind, const QString &path)
 
     const BusyPointer busy;
     auto *editor = new frmMain(m_request);
-    QMdiSubWindow *frame = m_mdiArea->addSubWindow(editor);
+    auto *frame = new EditorFrame;
+    frame->setWidget(editor);
+    m_mdiArea->addSubWindow(frame);
     frame->setAttribute(Qt::WA_DeleteOnClose);
     frame->resize(frame->sizeHint());
     connect(editor, &frmMain::closed, this, &frmMDIMain::editorClosed);

@@ -11,6 +11,7 @@
 class QAction;
 class QFileDialog;
 class QMdiArea;
+class QMdiSubWindow;
 class QMenu;
 class QSessionManager;
 class frmMain;
@@ -47,6 +48,7 @@ private:
     std::unique_ptr<QFileDialog> makeFileDialog(quenfar::GameKind kind);
     bool confirmGame(quenfar::GameKind kind, const QString &path);
     void updateWindowList();
+    void scrollIntoView(QMdiSubWindow *window);
     frmMain *activeEditor() const;
     void editorClosed();
     void showAbout();

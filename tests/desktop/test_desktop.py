@@ -3,11 +3,12 @@
 
 Each test starts the built quenfar-editor on the X server, window manager and accessibility bus
 that desktop-session.sh provides, with an empty home folder of its own and fresh sample
-characters. Keys and the mouse wheel go through the X server (XTest, by xdotool); what the
+characters. Keys, clicks and the mouse wheel go through the X server (XTest, by xdotool); what the
 program shows is read back over the accessibility bus (AT-SPI) and what it stores from the files.
 
 Usage (inside desktop-session.sh): test_desktop.py EDITOR MAKESAMPLES [unittest arguments]
-Set QUENFAR_DESKTOP_SCREENSHOTS to a folder to keep a screenshot of the screen at each timeout.
+Set QUENFAR_DESKTOP_SCREENSHOTS to a folder to keep a screenshot of the screen at each timeout, and
+one of the small main window with its scroll bars (docs/screenshot-small-main-window.png is one).
 """
 
 import os
@@ -751,6 +752,229 @@ class NothingStored(DesktopTest):
         self.assertEqual(session.wait_exit(), 0)
         self.assertEqual(session.written_under_home(), [])
         self.assertEqual(sorted(p.name for p in session.saves.iterdir()), session.sample_files)
+
+
+
+# The mouse on an editor window's frame. The frame's title bar is the strip between the window's
+# top and its contents; the close button is its last control, as wide as the bar is high.
+
+def point_at(x, y):
+    subprocess.run(["xdotool", "mousemove", str(x), str(y)], check=True)
+
+
+def click_at(x, y):
+    point_at(x, y)
+    subprocess.run(["xdotool", "click", "1"], check=True)
+
+
+def title_bar(window):
+    """The title bar of an editor window: its left, top, right, and the height of the bar."""
+    frame = window.get_extents(pyatspi.DESKTOP_COORDS)
+    contents = children(window)[0].get_extents(pyatspi.DESKTOP_COORDS)
+    border = contents.x - frame.x
+    return frame.x + border, frame.y, frame.x + frame.width - border, contents.y - frame.y
+
+
+def click_caption(window):
+    left, top, right, height = title_bar(window)
+    click_at((left + right) // 2, top + height // 2)
+
+
+def click_close_button(window):
+    _, top, right, height = title_bar(window)
+    click_at(right - height // 2, top + height // 2)
+
+
+def close_and_answer(session, window, answer):
+    """A changed window's caption, then its close button, then a click on an answer of the close
+    question."""
+    click_caption(window)
+    click_close_button(window)
+    question = session.wait_top_level("Quenfar Editor")
+    click(find(question, pyatspi.ROLE_PUSH_BUTTON, answer))
+    session.wait_gone("Quenfar Editor")
+
+
+class MouseOnTheFrame(DesktopTest):
+    """A click on an editor window's caption, to bring it forward, then one on its close button
+    closes it; so does the close button after a click into the window and after the close question
+    was cancelled."""
+
+    def test_caption_then_close_button(self):
+        # Each game's window, opened before another one, is brought forward by its caption.
+        for game, later in ((GAMES[1], GAMES[2]), (GAMES[2], GAMES[3]), (GAMES[3], GAMES[1])):
+            with self.subTest(game=game.kind):
+                session = self.start()
+                window = session.open(game)
+                session.open(later)
+                click_caption(window)
+                click_close_button(window)
+                wait_for(lambda: sorted(session.editors()) == [session.caption(later)],
+                         "the window to close at the first click")
+
+    def test_close_button_after_a_cancelled_question(self):
+        session = self.start()
+        window = session.open(GAMES[2])
+        type_text("Zed")
+        self.wait_text(field(window, "Name"), "BrennaZed", "Name")
+        close_and_answer(session, window, "Cancel")
+        close_and_answer(session, window, "No")
+        wait_for(lambda: not session.editors(), "the window to close")
+
+
+class MouseIntoFields(DesktopTest):
+    """A click into a field puts the keys typed next there, and the window's close button then
+    closes it at the first click: in a new window, after the About box, after the close question
+    was cancelled, and after the roster picker, each closed by a click."""
+
+    def about_box(self, session, window):
+        session.menu("a")
+        about = session.wait_top_level("About")
+        click(find(about, pyatspi.ROLE_PUSH_BUTTON, "OK"))
+        session.wait_gone("About")
+
+    def cancelled_question(self, session, window):
+        name = field(window, "Name")
+        click(name, x_share=0.95)
+        type_text("Q")
+        wait_for(lambda: text_of(name).endswith("Q"), "an edit to ask about")
+        session.menu("c")
+        question = session.wait_top_level("Quenfar Editor")
+        click(find(question, pyatspi.ROLE_PUSH_BUTTON, "Cancel"))
+        session.wait_gone("Quenfar Editor")
+
+    def test_click_then_type(self):
+        for game, before in ((GAMES[1], None), (GAMES[2], self.about_box),
+                             (GAMES[1], self.cancelled_question),
+                             (GAMES[2], self.cancelled_question)):
+            with self.subTest(game=game.kind, before=before.__name__ if before else "nothing"):
+                session = self.start()
+                window = session.open(game)
+                if before:
+                    before(session, window)
+                gold = field(window, "Gold")
+                shown = text_of(gold)
+                click(gold, x_share=0.95)
+                type_text("7")
+                self.wait_text(gold, shown + "7", "Gold")
+                close_and_answer(session, window, "No")
+                wait_for(lambda: not session.editors(), "the window to close")
+
+    def test_click_after_the_picker(self):
+        session = self.start()
+        _, name_box = session.open_dialog(3)
+        session.choose(name_box, GAMES[3].file)
+        picker = session.wait_top_level("Select a Character")
+        names = find(picker, pyatspi.ROLE_LIST, "Characters")
+        click(names.getChildAtIndex(1))
+        click(find(picker, pyatspi.ROLE_PUSH_BUTTON, "OK"))
+        session.wait_gone("Select a Character")
+        window = session.editor(session.caption(GAMES[3], 2))
+        gold = field(window, "Gold")
+        shown = text_of(gold)
+        click(gold, x_share=0.95)
+        type_text("7")
+        self.wait_text(gold, shown + "7", "Gold")
+        close_and_answer(session, window, "No")
+        wait_for(lambda: not session.editors(), "the window to close")
+
+
+class MouseOnSelectors(DesktopTest):
+    """A click on an item selector's arrow opens its list; a click on an item there chooses it,
+    and the save stores its code."""
+
+    def test_arrow_then_item(self):
+        # The selector as it is before the click: plain, or searchable with the keyboard in it
+        # (Tab from Name past the four number fields and Item #1).
+        for game, tabs in ((GAMES[1], 0), (GAMES[2], 0), (GAMES[3], 0), (GAMES[1], 6),
+                           (GAMES[2], 6), (GAMES[3], 6)):
+            with self.subTest(game=game.kind, tabs=tabs):
+                session = self.start()
+                window = session.open(game)
+                selector = selectors(window)[1]
+                if tabs:
+                    key(*["Tab"] * tabs)
+                    wait_for(lambda: find(selector, pyatspi.ROLE_TEXT) is not None,
+                             "the keyboard in Item #2")
+                click(selector, x_share=0.93)
+                items = wait_for(lambda: self.shown_items(selector), "the list of items to open")
+                code, item = items[len(items) // 2]
+                chosen = item.name
+                click(item)
+                wait_for(lambda: selector_text(selector) == chosen,
+                         lambda: f"the selector to show “{chosen}” "
+                                 f"(it shows “{selector_text(selector)}”)")
+                session.menu("s")
+                self.wait_bytes(game.file, game.code_offset(2), bytes([code]), "the saved item")
+
+    @staticmethod
+    def shown_items(selector):
+        """The items of an open selector's list that lie wholly inside it, with their codes."""
+        items = find(selector, pyatspi.ROLE_LIST)
+        if items is None or not showing(items):
+            return None
+        box = items.get_extents(pyatspi.DESKTOP_COORDS)
+        shown = []
+        for code in range(items.childCount):
+            item = items.getChildAtIndex(code)
+            place = item.get_extents(pyatspi.DESKTOP_COORDS)
+            inside = box.y <= place.y and place.y + place.height <= box.y + box.height
+            if place.height > 0 and inside:
+                shown.append((code, item))
+        return shown
+
+
+class SmallMainWindow(DesktopTest):
+    """Three windows opened in the maximised main window lie past the workspace's edges once the
+    main window is made small (500 by 350): a window chosen from the Character menu's window list
+    comes into view, and the workspace's scroll bar reaches the others."""
+
+    def test_window_list_and_scroll_bar(self):
+        session = self.start()
+        windows = [session.open(game) for game in GAMES.values()]
+        self.make_small(session)
+        area = find(session.main, pyatspi.ROLE_LAYERED_PANE)
+
+        def place_of(window):
+            return window.get_extents(pyatspi.DESKTOP_COORDS)
+
+        def in_view(window):
+            box, place = place_of(area), place_of(window)
+            return (box.x <= place.x and place.x + place.width <= box.x + box.width
+                    and box.y <= place.y < box.y + box.height)
+
+        self.assertFalse(in_view(windows[1]), "the second window lies past the right edge")
+        key("alt+c")
+        character = find(session.main, pyatspi.ROLE_MENU_ITEM, "Character")
+        popup = find(character, pyatspi.ROLE_POPUP_MENU)
+        wait_for(lambda: showing(popup), "the Character menu to open")
+        click(next(item for item in children(popup) if item.name.startswith("2 ")))
+        wait_for(lambda: in_view(windows[1]),
+                 "the chosen window in view, whole across and from its title bar down")
+        screenshot("small-main-window")
+
+        # A click low in the track of the scroll bar at the right edge pages the workspace down.
+        top = place_of(windows[2]).y
+        box = place_of(area)
+        click_at(box.x + box.width - 6, box.y + box.height - 40)
+        wait_for(lambda: place_of(windows[2]).y < top, "the workspace to scroll down")
+
+    @staticmethod
+    def make_small(session):
+        """A double-click on the main window's own title bar gives it its normal size (the window
+        manager's binding); then the window manager is asked for the small size."""
+        box = session.main.get_extents(pyatspi.DESKTOP_COORDS)
+        subprocess.run(["xdotool", "mousemove", str(box.x + box.width // 2), str(max(box.y - 8, 1)),
+                        "click", "--repeat", "2", "--delay", "80", "1"], check=True)
+        wait_for(lambda: session.main.get_extents(pyatspi.DESKTOP_COORDS).width < box.width,
+                 "the main window at its normal size")
+        found = subprocess.run(["xdotool", "search", "--pid", str(session.process.pid),
+                                "--name", "^Quenfar Character Editor$"],
+                               capture_output=True, text=True, check=True)
+        for window in found.stdout.split():
+            subprocess.run(["xdotool", "windowsize", window, "500", "350"], check=True)
+        wait_for(lambda: session.main.get_extents(pyatspi.DESKTOP_COORDS).width == 500,
+                 "the main window 500 pixels wide")
 
 
 if __name__ == "__main__":

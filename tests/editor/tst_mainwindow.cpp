@@ -7,9 +7,13 @@
 #include <QDir>
 #include <QLabel>
 #include <QListView>
+#include <QLocale>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMimeData>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSessionManager>
 #include <QSignalSpy>
 #include <QWindow>
@@ -54,6 +58,12 @@ private slots:
     void menuKeysRunTheirCommandsWithWindowsOpen_data();
     void menuKeysRunTheirCommandsWithWindowsOpen();
     void windowListShowsLongPathsByTheirFileName();
+    void closeButtonAfterACaptionClickClosesAtOnce_data();
+    void closeButtonAfterACaptionClickClosesAtOnce();
+    void windowsPastTheWorkspaceEdgeStayInReach_data();
+    void windowsPastTheWorkspaceEdgeStayInReach();
+    void messagesShowPathsAsTheyAre_data();
+    void messagesShowPathsAsTheyAre();
 
 private:
     QString writeSample(int game, const QString &fileName);
@@ -1118,6 +1128,161 @@ void TestMainWindow::windowListShowsLongPathsByTheirFileName()
     QVERIFY2(shown.endsWith(QStringLiteral("&& more 5/hero.tpw")), qPrintable(shown));
     QVERIFY2(shown.contains(QChar(0x2026)), qPrintable(shown));
     QVERIFY2(QKeySequence::mnemonic(shown).isEmpty(), qPrintable(shown));
+}
+
+void TestMainWindow::closeButtonAfterACaptionClickClosesAtOnce_data()
+{
+    QTest::addColumn<int>("game");
+    QTest::addColumn<QString>("fileName");
+
+    QTest::newRow("Quenfar 1") << 1 << "hero.tpw";
+    QTest::newRow("Quenfar 2") << 2 << "rogue.tw";
+    QTest::newRow("Quenfar 3") << 3 << "THIEVES.INF";
+}
+
+// A click on a window's caption, to bring it forward, then one move of the pointer onto the close
+// button and a click there: the window closes at that first click.
+void TestMainWindow::closeButtonAfterACaptionClickClosesAtOnce()
+{
+    QFETCH(int, game);
+    QFETCH(QString, fileName);
+
+    frmMain *editor = openCharacter(m_session.mainWindow(), game, writeSample(game, fileName), 1);
+    QVERIFY(editor);
+    QWidget *frame = editor->parentWidget();
+    // The title bar is the strip above the window's contents; the close button ends it, as wide
+    // as the bar is high.
+    const int border = editor->x();
+    const int barHeight = editor->y();
+    const QPoint caption(frame->width() / 2, barHeight / 2);
+    const QPoint closeButton(frame->width() - border - barHeight / 2, barHeight / 2);
+
+    QTest::mouseClick(frame, Qt::LeftButton, {}, caption);
+    QTest::mouseMove(frame, closeButton);
+    QTest::mouseClick(frame, Qt::LeftButton, {}, closeButton);
+    QTRY_VERIFY(editors(m_session.mainWindow()).isEmpty());
+    QCOMPARE(m_session.mainWindow()->intOpenFiles, 0);
+}
+
+void TestMainWindow::windowsPastTheWorkspaceEdgeStayInReach_data()
+{
+    QTest::addColumn<int>("chosen");
+
+    QTest::newRow("the first window") << 1;
+    QTest::newRow("the second window") << 2;
+    QTest::newRow("the third window") << 3;
+}
+
+// Three windows opened in a large main window lie past the workspace's edges once the main window
+// is made small: the workspace shows scroll bars, and choosing a window from the window list
+// scrolls it into view, whole where it fits, else from its top-left corner.
+void TestMainWindow::windowsPastTheWorkspaceEdgeStayInReach()
+{
+    QFETCH(int, chosen);
+
+    QVERIFY(openCharacter(m_session.mainWindow(), 1, writeSample(1, "hero.tpw")));
+    QVERIFY(openCharacter(m_session.mainWindow(), 2, writeSample(2, "rogue.tw")));
+    QVERIFY(openCharacter(m_session.mainWindow(), 3, writeSample(3, "THIEVES.INF"), 1));
+    m_session.mainWindow()->showNormal();
+    m_session.mainWindow()->resize(500, 350);
+    QMdiArea *area = mdiArea(m_session.mainWindow());
+    QTRY_COMPARE(m_session.mainWindow()->size(), QSize(500, 350));
+
+    QRect all;
+    for (QMdiSubWindow *window : area->subWindowList())
+        all |= window->geometry();
+    const QRect visible = area->viewport()->rect();
+    QVERIFY2(!visible.contains(all), "the windows lie past the workspace's edges");
+    QTRY_COMPARE(area->horizontalScrollBar()->isVisible(), all.width() > visible.width());
+    QTRY_COMPARE(area->verticalScrollBar()->isVisible(), all.height() > visible.height());
+
+    // The workspace is scrolled to its far end from the window first, so that the window lies
+    // past an edge when it is chosen.
+    QMdiSubWindow *window = area->subWindowList()[chosen - 1];
+    const QPoint middle = window->geometry().center();
+    QScrollBar *across = area->horizontalScrollBar();
+    QScrollBar *down = area->verticalScrollBar();
+    across->setValue(middle.x() < all.center().x() ? across->maximum() : across->minimum());
+    down->setValue(middle.y() < all.center().y() ? down->maximum() : down->minimum());
+    QVERIFY(!area->viewport()->rect().contains(window->geometry()));
+    characterMenu()->popup(m_session.mainWindow()->mapToGlobal(QPoint(0, 0)));
+    QTRY_VERIFY(characterMenu()->isVisible());
+    QAction *entry = menuItem(m_session.mainWindow(), QStringLiteral("mnuWindow%1").arg(chosen));
+    QVERIFY(entry);
+    entry->trigger();
+    characterMenu()->hide();
+
+    QCOMPARE(area->activeSubWindow(), window);
+    const QRect place = window->geometry();
+    const QRect inView = area->viewport()->rect();
+    const QRect shown = place & inView;
+    QCOMPARE(shown.topLeft(), place.topLeft());
+    QCOMPARE(shown.width(), std::min(place.width(), inView.width()));
+    QCOMPARE(shown.height(), std::min(place.height(), inView.height()));
+}
+
+void TestMainWindow::messagesShowPathsAsTheyAre_data()
+{
+    QTest::addColumn<int>("game");
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("message");
+
+    const QByteArray hero = quenfar1File(quenfar1Sample());
+    const QByteArray rogue = quenfar2File(quenfar2Sample());
+    // One record more than the listing takes (100,000): the roster cannot be listed. The quotes are
+    // not the plain double quote, which the dialog's name box reads as marking one name of a list.
+    const QByteArray tooLong(120 * 100001, '\0');
+    QTest::newRow("wrong game, %1 in the name")
+        << 1 << QString() << "hero%1.txt" << hero << "wrong game";
+    QTest::newRow("wrong game, %2 in the name")
+        << 2 << QString() << "50%2off.tpw" << rogue << "wrong game";
+    QTest::newRow("wrong game, & and quotes in the name")
+        << 1 << QString() << "Tom & \u201CJerry's\u201D hero.txt" << hero << "wrong game";
+    QTest::newRow("wrong game, %2 and %1 in the folder") << 3 << "saves %2 and %1"
+                                                         << "roster.dat" << hero << "wrong game";
+    QTest::newRow("roster not listed, %1, %2, & and quotes in the folder")
+        << 3 << "50%2off & \u201C%1\u201D 'saves'"
+        << "THIEVES.INF" << tooLong << "roster not listed";
+}
+
+// The messages that name a file show its path as it stands, whatever it holds.
+void TestMainWindow::messagesShowPathsAsTheyAre()
+{
+    QFETCH(int, game);
+    QFETCH(QString, folder);
+    QFETCH(QString, fileName);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, message);
+
+    const QString name = folder.isEmpty() ? fileName : folder + QLatin1Char('/') + fileName;
+    QVERIFY(folder.isEmpty() || QDir(m_session.folder()).mkdir(folder));
+    const QString path = m_session.write(name, bytes);
+    const QString shown = QDir::toNativeSeparators(path);
+    SeenBox seen;
+    ModalScript modals;
+    modals.then("filedlg", acceptAnyFile(path));
+    if (message == "wrong game")
+        modals.then("QMessageBox", answerBox(QMessageBox::No, &seen));
+    else
+        modals.then("QMessageBox", answerBox(QMessageBox::Ok, &seen));
+    QVERIFY(trigger(m_session.mainWindow(), openItemOf(game)));
+    QVERIFY2(modals.passed(), qPrintable(modals.report()));
+
+    if (message == "wrong game") {
+        QCOMPARE(seen.text, QStringLiteral("The file \u201C") + shown +
+                                QStringLiteral("\u201D does not look like a Quenfar ") +
+                                QString::number(game) +
+                                QStringLiteral(" character file.  Do you want to open it as one "
+                                               "anyway?"));
+    } else {
+        const QString opening = QStringLiteral("The roster \u201C") + shown +
+                                QStringLiteral("\u201D could not be listed.\n\n");
+        QVERIFY2(seen.text.startsWith(opening), qPrintable(seen.text));
+        QVERIFY2(seen.text.contains(QLocale().toString(100001)), qPrintable(seen.text));
+    }
+    QVERIFY(editors(m_session.mainWindow()).isEmpty());
 }
 
 QTEST_MAIN(TestMainWindow)
