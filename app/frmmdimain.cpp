@@ -203,8 +203,8 @@ bool frmMDIMain::confirmGame(GameKind kind, const QString &path)
     // The dialog lists only the game's files, but a name typed into it can be any file.
     if (gameOfFile(path) == kind)
         return true;
-    const QMessageBox::StandardButton answer = QMessageBox::question(
-        this, messageBoxTitle(),
+    const QMessageBox::StandardButton answer = showPlainMessage(
+        this, QMessageBox::Question,
         tr("The file \u201C%1\u201D does not look like a Quenfar %2 character file.  "
            "Do you want to open it as one anyway?")
             .arg(QDir::toNativeSeparators(path), QString::number(gameNumber(kind))),
@@ -234,9 +234,9 @@ void frmMDIMain::openCharacterFile(GameKind kind, const QString &path)
     if (gameInfo(kind).isRoster()) {
         frmQF3Char picker(m_request, this);
         if (!picker.listingError().isEmpty()) {
-            QMessageBox::warning(this, messageBoxTitle(),
-                                 tr("The roster \u201C%1\u201D could not be listed.\n\n%2")
-                                     .arg(QDir::toNativeSeparators(path), picker.listingError()));
+            showPlainMessage(this, QMessageBox::Warning,
+                             tr("The roster \u201C%1\u201D could not be listed.\n\n%2")
+                                 .arg(QDir::toNativeSeparators(path), picker.listingError()));
             return;
         }
         picker.exec();

@@ -1245,6 +1245,11 @@ void TestMainWindow::messagesShowPathsAsTheyAre_data()
     QTest::newRow("roster not listed, %1, %2, & and quotes in the folder")
         << 3 << "50%2off & \u201C%1\u201D 'saves'"
         << "THIEVES.INF" << tooLong << "roster not listed";
+    QTest::newRow("wrong game, markup in the name")
+        << 1 << QString() << "<b>hero.txt" << hero << "wrong game";
+    QTest::newRow("roster not listed, an entity in the folder")
+        << 3 << "Tom&lt;Jo"
+        << "THIEVES.INF" << tooLong << "roster not listed";
 }
 
 // The messages that name a file show its path as it stands, whatever it holds.
@@ -1270,6 +1275,8 @@ void TestMainWindow::messagesShowPathsAsTheyAre()
     QVERIFY(trigger(m_session.mainWindow(), openItemOf(game)));
     QVERIFY2(modals.passed(), qPrintable(modals.report()));
 
+    // What the player reads is the text itself: nothing in the path is taken for markup.
+    QCOMPARE(seen.shown, seen.text);
     if (message == "wrong game") {
         QCOMPARE(seen.text, QStringLiteral("The file \u201C") + shown +
                                 QStringLiteral("\u201D does not look like a Quenfar ") +
