@@ -12,6 +12,7 @@ Set QUENFAR_DESKTOP_SCREENSHOTS to a folder to keep a screenshot of the screen a
 
 import os
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -152,7 +153,7 @@ def text_of(accessible):
 class Session:
     """One run of the editor, with a home folder and a saves folder of its own."""
 
-    def __init__(self):
+    def __init__(self, session_bus=True):
         self.root = Path(tempfile.mkdtemp(prefix="quenfar-desktop-"))
         self.home = self.root / "home"
         self.runtime = self.root / "runtime"
@@ -172,9 +173,21 @@ class Session:
             QT_QPA_PLATFORM="xcb",
             QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
         )
+        if not session_bus:
+            del environment["DBUS_SESSION_BUS_ADDRESS"]
         self.process = subprocess.Popen([EDITOR], cwd=self.saves, env=environment)
-        self.app = wait_for(self._application, "the editor on the accessibility bus")
-        self.main = wait_for(self._main_window, "the main window, active")
+        if session_bus:
+            self.app = wait_for(self._application, "the editor on the accessibility bus")
+            self.main = wait_for(self._main_window, "the main window, active")
+        else:
+            # The toolkit finds the accessibility bus through the session bus: the window is
+            # looked for on the X server instead.
+            wait_for(self._shown_on_the_x_server, "the main window on the X server")
+
+    def _shown_on_the_x_server(self):
+        return subprocess.run(["xdotool", "search", "--onlyvisible", "--pid",
+                               str(self.process.pid), "--name", "Quenfar Character Editor"],
+                              capture_output=True, check=False).returncode == 0
 
     def _application(self):
         desktop = pyatspi.Registry.getDesktop(0)
@@ -376,10 +389,10 @@ class DesktopTest(unittest.TestCase):
 
     session = None
 
-    def start(self):
+    def start(self, session_bus=True):
         if self.session is not None:
             self.session.end()
-        self.session = Session()
+        self.session = Session(session_bus)
         self.addCleanup(self.session.end)
         return self.session
 
@@ -675,6 +688,27 @@ class NothingStored(DesktopTest):
         self.assertEqual(session.wait_exit(), 0)
         self.assertEqual(session.written_under_home(), [])
         self.assertEqual(sorted(p.name for p in session.saves.iterdir()), session.sample_files)
+
+    def test_without_a_session_bus_none_is_started(self):
+        """With no session bus named, the program starts none: the D-Bus library's dbus-launch
+        would start a bus daemon that outlives the program and note it under ~/.dbus."""
+        session = self.start(session_bus=False)
+        # Alt+C, E: Exit.
+        key("alt+c", "e")
+        self.assertEqual(session.wait_exit(), 0)
+        for note in session.home.glob(".dbus/session-bus/*"):
+            end_launched_bus(note)
+        self.assertEqual(session.written_under_home(), [])
+
+
+def end_launched_bus(note):
+    """Ends the bus daemon dbus-launch noted, by its id."""
+    for line in note.read_text().splitlines():
+        if line.startswith("DBUS_SESSION_BUS_PID="):
+            try:
+                os.kill(int(line.split("=", 1)[1]), signal.SIGTERM)
+            except (ProcessLookupError, ValueError):
+                pass
 
 
 if __name__ == "__main__":
