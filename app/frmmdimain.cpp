@@ -184,6 +184,14 @@ bool frmMDIMain::confirmGame(GameKind kind, const QString &path)
 
 bool frmMDIMain::eventFilter(QObject *watched, QEvent *event)
 {
+    // The session manager ends the program by sending the application a quit, which would close
+    // the windows through their close prompts: asked when the session allows no asking, a prompt
+    // keeps the logout waiting, and Yes would write. Once the data has been committed, the program
+    // ends as its Exit command does.
+    if (watched == qApp && event->type() == QEvent::Quit && m_dataCommitted) {
+        QCoreApplication::exit(0);
+        return true;
+    }
     // A dialog of this window that closes leaves the keyboard to the window system, which may hand
     // it to no window at all. The player goes on typing where the work was, with the window active
     // again and its focus as it was, unless another dialog has come up meanwhile.
@@ -279,11 +287,15 @@ void frmMDIMain::commitData(QSessionManager &manager)
     const bool unsaved = std::any_of(editors.cbegin(), editors.cend(),
                                      [](frmMain *editor) { return editor->blnDirty; });
     // Interaction is asked for only when there is something to ask.
-    if (!unsaved || !manager.allowsInteraction())
+    if (!unsaved || !manager.allowsInteraction()) {
+        m_dataCommitted = true;
         return;
+    }
     const bool mayEnd = promptToSaveEveryEditor();
     manager.release();
-    if (!mayEnd)
+    if (mayEnd)
+        m_dataCommitted = true;
+    else
         manager.cancel();
 #else
     Q_UNUSED(manager);

@@ -52,6 +52,9 @@ private:
     void showAbout();
     void commitData(QSessionManager &manager);
 
+    // Set once the session manager has asked the program to commit its data: the player has had
+    // their say then, or the session allowed none.
+    bool m_dataCommitted = false;
     OpenRequest m_request;
     QMdiArea *m_mdiArea = nullptr;
     QMenu *mnuCharacter = nullptr;

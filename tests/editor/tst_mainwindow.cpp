@@ -522,7 +522,8 @@ void TestMainWindow::sessionEndAsksEachChangedEditorInTurn()
 }
 
 // Where the session manager gives no leave to ask (as here, off screen), the session's end asks
-// nothing and writes nothing, and the changed windows stay as they were.
+// nothing and writes nothing: not when the data is committed, and not when the session manager
+// then ends the program with a quit (its "die"), which ends it at once.
 void TestMainWindow::sessionEndWithoutLeaveToAskAsksNothing()
 {
     const QString path = writeSample(2, "rogue.tw");
@@ -541,6 +542,20 @@ void TestMainWindow::sessionEndWithoutLeaveToAskAsksNothing()
     QTest::qWait(100);
     QVERIFY2(noPrompt.passed(), qPrintable(noPrompt.report()));
     QVERIFY(editor->blnDirty);
+    QCOMPARE(readWhole(path), before);
+
+    QTimer::singleShot(0, qApp, [] {
+        QEvent quit(QEvent::Quit);
+        QCoreApplication::sendEvent(qApp, &quit);
+    });
+    QTimer giveUp;
+    giveUp.setSingleShot(true);
+    connect(&giveUp, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    giveUp.start(30000);
+    const int exitCode = QCoreApplication::exec();
+    giveUp.stop();
+    QCOMPARE(exitCode, 0);
+    QVERIFY2(noPrompt.passed(), qPrintable(noPrompt.report()));
     QCOMPARE(readWhole(path), before);
 }
 
