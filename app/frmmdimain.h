@@ -7,6 +7,7 @@
 #include <QMainWindow>
 
 #include <memory>
+#include <optional>
 
 class QAction;
 class QFileDialog;
@@ -52,9 +53,9 @@ private:
     void showAbout();
     void commitData(QSessionManager &manager);
 
-    // Set once the session manager has asked the program to commit its data: the player has had
-    // their say then, or the session allowed none.
-    bool m_dataCommitted = false;
+    // The key of the last save the session manager asked for and the program went along with:
+    // the player has had their say then, or the session allowed none.
+    std::optional<QString> m_savedSessionKey;
     OpenRequest m_request;
     QMdiArea *m_mdiArea = nullptr;
     QMenu *mnuCharacter = nullptr;

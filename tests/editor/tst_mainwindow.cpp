@@ -36,6 +36,7 @@ private slots:
     void exitEndsAtOnceWithoutPromptOrWrite();
     void sessionEndAsksEachChangedEditorInTurn_data();
     void sessionEndAsksEachChangedEditorInTurn();
+    void sessionEndWithoutLeaveToAskAsksNothing_data();
     void sessionEndWithoutLeaveToAskAsksNothing();
     void droppedFileOpensLikeTheMenu_data();
     void droppedFileOpensLikeTheMenu();
@@ -521,11 +522,20 @@ void TestMainWindow::sessionEndAsksEachChangedEditorInTurn()
     }
 }
 
+void TestMainWindow::sessionEndWithoutLeaveToAskAsksNothing_data()
+{
+    QTest::addColumn<bool>("stateOnly");
+    QTest::newRow("data committed") << false;
+    // As xsm's shutdown on SIGTERM asks.
+    QTest::newRow("state saved, no data committed") << true;
+}
+
 // Where the session manager gives no leave to ask (as here, off screen), the session's end asks
-// nothing and writes nothing: not when the data is committed, and not when the session manager
+// nothing and writes nothing: not when the session is saved, and not when the session manager
 // then ends the program with a quit (its "die"), which ends it at once.
 void TestMainWindow::sessionEndWithoutLeaveToAskAsksNothing()
 {
+    QFETCH(bool, stateOnly);
     const QString path = writeSample(2, "rogue.tw");
     const QByteArray before = readWhole(path);
     frmMain *editor = openCharacter(m_session.mainWindow(), 2, path);
@@ -538,7 +548,10 @@ void TestMainWindow::sessionEndWithoutLeaveToAskAsksNothing()
         QSKIP("This platform's session manager allows asking; the test above covers that.");
 
     ModalScript noPrompt;
-    emit qApp->commitDataRequest(*manager);
+    if (stateOnly)
+        emit qApp->saveStateRequest(*manager);
+    else
+        emit qApp->commitDataRequest(*manager);
     QTest::qWait(100);
     QVERIFY2(noPrompt.passed(), qPrintable(noPrompt.report()));
     QVERIFY(editor->blnDirty);
