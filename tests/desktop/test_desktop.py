@@ -153,7 +153,7 @@ def text_of(accessible):
 class Session:
     """One run of the editor, with a home folder and a saves folder of its own."""
 
-    def __init__(self, session_bus=True):
+    def __init__(self, session_bus=True, session_manager=None):
         self.root = Path(tempfile.mkdtemp(prefix="quenfar-desktop-"))
         self.home = self.root / "home"
         self.runtime = self.root / "runtime"
@@ -175,6 +175,8 @@ class Session:
         )
         if not session_bus:
             del environment["DBUS_SESSION_BUS_ADDRESS"]
+        if session_manager is not None:
+            environment.update(session_manager.client_environment())
         self.process = subprocess.Popen([EDITOR], cwd=self.saves, env=environment)
         if session_bus:
             self.app = wait_for(self._application, "the editor on the accessibility bus")
@@ -389,10 +391,10 @@ class DesktopTest(unittest.TestCase):
 
     session = None
 
-    def start(self, session_bus=True):
+    def start(self, session_bus=True, session_manager=None):
         if self.session is not None:
             self.session.end()
-        self.session = Session(session_bus)
+        self.session = Session(session_bus, session_manager)
         self.addCleanup(self.session.end)
         return self.session
 
@@ -699,6 +701,56 @@ class NothingStored(DesktopTest):
         for note in session.home.glob(".dbus/session-bus/*"):
             end_launched_bus(note)
         self.assertEqual(session.written_under_home(), [])
+
+
+class SessionEnd(DesktopTest):
+    """Under xsm, a shutdown that gives no leave to interact ends the editor with a changed
+    window: no close prompt, nothing written, and the session manager is not kept waiting."""
+
+    def test_shutdown_without_interaction(self):
+        manager = SessionManager()
+        self.addCleanup(manager.end)
+        session = self.start(session_manager=manager)
+        game = GAMES[1]
+        before = session.read(game.file)
+        window = session.open_by_click(game)
+        type_text("Zed")
+        self.wait_text(field(window, "Name"), game.name + "Zed", "Name")
+        manager.shut_down_without_interaction()
+        self.assertEqual(session.wait_exit(), 0)
+        self.assertEqual(session.read(game.file), before)
+        wait_for(lambda: manager.process.poll() is not None, "xsm to end its session")
+
+
+class SessionManager:
+    """xsm, the X session manager, with a home of its own. It starts no program of its session but
+    one that notes the session manager's address, which the editor is then started with."""
+
+    def __init__(self):
+        self.root = Path(tempfile.mkdtemp(prefix="quenfar-xsm-"))
+        self.address_file = self.root / "address"
+        (self.root / ".xsmstartup").write_text(
+            f"sh -c 'printf %s \"$SESSION_MANAGER\" >{self.address_file}.part && "
+            f"mv {self.address_file}.part {self.address_file}'\n")
+        environment = dict(os.environ, HOME=str(self.root),
+                           ICEAUTHORITY=str(self.root / ".ICEauthority"))
+        self.process = subprocess.Popen(["xsm"], cwd=self.root, env=environment,
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        wait_for(self.address_file.exists, "xsm to start its session")
+
+    def client_environment(self):
+        return {"SESSION_MANAGER": self.address_file.read_text(),
+                "ICEAUTHORITY": str(self.root / ".ICEauthority")}
+
+    def shut_down_without_interaction(self):
+        """On SIGTERM xsm shuts the session down: no interaction, save type local, fast."""
+        self.process.terminate()
+
+    def end(self):
+        if self.process.poll() is None:
+            self.process.kill()
+        self.process.wait()
+        shutil.rmtree(self.root, ignore_errors=True)
 
 
 def end_launched_bus(note):
