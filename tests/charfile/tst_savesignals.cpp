@@ -255,17 +255,21 @@ KillTally killWhileSaving(const QString &path, int kills, bool guarded, int sign
 
 // Each termination signal in the folders the kills are tried in: the ordinary temporary folder,
 // whose file system waits for the disk at each sync, and a tmpfs, where a save is all write and no
-// wait.
-void addFoldersAndSignals()
+// wait. `guarded` says whether the child defers the signals; with `andKill`, SIGKILL, which
+// nothing can defer, comes after them, sent to a child that defers the others.
+void addFoldersAndSignals(bool guarded, bool andKill)
 {
     QTest::addColumn<QString>("folder");
     QTest::addColumn<int>("signal");
+    QTest::addColumn<bool>("guarded");
     QList<std::pair<const char *, QString>> folders{{"temporary folder", QDir::tempPath()}};
     if (QFileInfo(QStringLiteral("/dev/shm")).isWritable())
         folders.append({"tmpfs", QStringLiteral("/dev/shm")});
     for (const auto &[name, folder] : folders) {
         for (int signal : TerminationSignals)
-            QTest::addRow("%s, SIG%s", name, sigabbrev_np(signal)) << folder << signal;
+            QTest::addRow("%s, SIG%s", name, sigabbrev_np(signal)) << folder << signal << guarded;
+        if (andKill)
+            QTest::addRow("%s, SIGKILL", name) << folder << int(SIGKILL) << true;
     }
 }
 
@@ -359,7 +363,7 @@ void TestSaveSignals::initTestCase()
 
 void TestSaveSignals::terminationDuringSavesNeverTearsARecord_data()
 {
-    addFoldersAndSignals();
+    addFoldersAndSignals(true, false);
 }
 
 // A process that saves a record straddling two pages again and again, ended by a termination
@@ -383,26 +387,28 @@ void TestSaveSignals::terminationDuringSavesNeverTearsARecord()
 
 void TestSaveSignals::unguardedSavesForComparison_data()
 {
-    addFoldersAndSignals();
+    addFoldersAndSignals(false, true);
 }
 
-// The same without the deferral, to show what it prevents: only measured, never judged, since how
-// often a write is torn depends on the machine. Runs when QUENFAR_MEASURE_UNGUARDED is set.
+// The same without the deferral, to show what it prevents, and SIGKILL, which it cannot defer:
+// only measured, never judged, since how often a write is torn depends on the machine. Runs when
+// QUENFAR_MEASURE_UNGUARDED is set.
 void TestSaveSignals::unguardedSavesForComparison()
 {
     QFETCH(QString, folder);
     QFETCH(int, signal);
+    QFETCH(bool, guarded);
     if (qEnvironmentVariableIsEmpty("QUENFAR_MEASURE_UNGUARDED"))
         QSKIP("Set QUENFAR_MEASURE_UNGUARDED=1 to measure saves without the deferral.");
     QTemporaryDir scratch(folder + QStringLiteral("/quenfar-signals-XXXXXX"));
     QVERIFY(scratch.isValid());
     QString problem;
     const KillTally tally = killWhileSaving(scratch.filePath(QStringLiteral("THIEVES.INF")), Kills,
-                                            false, signal, problem);
+                                            guarded, signal, problem);
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
-    qInfo("unguarded, %d kills: %d torn records, %d ended other than by SIG%s, %d changed the "
-          "record",
-          tally.kills, tally.torn, tally.endedOtherwise, sigabbrev_np(signal), tally.changes);
+    qInfo("%s, %d kills: %d torn records, %d ended other than by SIG%s, %d changed the record",
+          guarded ? "guarded" : "unguarded", tally.kills, tally.torn, tally.endedOtherwise,
+          sigabbrev_np(signal), tally.changes);
 }
 
 void TestSaveSignals::eachSignalEndsTheProgramByItsOwnDefaultAction_data()
