@@ -18,6 +18,21 @@
 
 using namespace editorfixture;
 
+namespace {
+
+// Runs the application's event loop until something ends it and gives its exit code, or 1 when
+// nothing has ended it after 30 seconds.
+int runUntilTheApplicationEnds()
+{
+    QTimer giveUp;
+    giveUp.setSingleShot(true);
+    QObject::connect(&giveUp, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    giveUp.start(30000);
+    return QCoreApplication::exec();
+}
+
+} // namespace
+
 class TestMainWindow : public QObject {
     Q_OBJECT
 
@@ -561,12 +576,7 @@ void TestMainWindow::sessionEndWithoutLeaveToAskAsksNothing()
         QEvent quit(QEvent::Quit);
         QCoreApplication::sendEvent(qApp, &quit);
     });
-    QTimer giveUp;
-    giveUp.setSingleShot(true);
-    connect(&giveUp, &QTimer::timeout, [] { QCoreApplication::exit(1); });
-    giveUp.start(30000);
-    const int exitCode = QCoreApplication::exec();
-    giveUp.stop();
+    const int exitCode = runUntilTheApplicationEnds();
     QCOMPARE(exitCode, 0);
     QVERIFY2(noPrompt.passed(), qPrintable(noPrompt.report()));
     QCOMPARE(readWhole(path), before);
@@ -592,12 +602,7 @@ void TestMainWindow::exitEndsAtOnceWithoutPromptOrWrite()
     bool exitTriggered = false;
     QTimer::singleShot(0, m_session.mainWindow(),
                        [&] { exitTriggered = trigger(m_session.mainWindow(), "mnuExit"); });
-    QTimer giveUp;
-    giveUp.setSingleShot(true);
-    connect(&giveUp, &QTimer::timeout, [] { QCoreApplication::exit(1); });
-    giveUp.start(30000);
-    const int exitCode = QCoreApplication::exec();
-    giveUp.stop();
+    const int exitCode = runUntilTheApplicationEnds();
 
     QVERIFY(exitTriggered);
     QCOMPARE(exitCode, 0);
