@@ -7,6 +7,7 @@
 #include <QMainWindow>
 
 #include <memory>
+#include <optional>
 
 class QAction;
 class QFileDialog;
@@ -54,6 +55,9 @@ private:
     void showAbout();
     void commitData(QSessionManager &manager);
 
+    // The key of the last save the session manager asked for and the program went along with:
+    // the player has had their say then, or the session allowed none.
+    std::optional<QString> m_savedSessionKey;
     OpenRequest m_request;
     QMdiArea *m_mdiArea = nullptr;
     QMenu *mnuCharacter = nullptr;

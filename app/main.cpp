@@ -10,6 +10,7 @@ int main(int argc, char *argv[])
 {
     // Before the application starts any thread of its own.
     quenfar::deferTerminationDuringSaves();
+    launchNoSessionBus();
     QApplication app(argc, argv);
     storeNoQtSettings();
     QApplication::setApplicationName(applicationName());

@@ -32,6 +32,14 @@ void storeNoQtSettings()
 #endif
 }
 
+void launchNoSessionBus()
+{
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+        qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+#endif
+}
+
 FileDialogStateKeeper::FileDialogStateKeeper()
 {
     const auto settings = dialogSettings();

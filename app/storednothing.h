@@ -15,6 +15,12 @@
 // programs' settings are left alone. Called once at start, after the application object is made.
 void storeNoQtSettings();
 
+// Keeps the D-Bus library from starting a session bus of its own (dbus-launch, which notes the
+// bus it started under the user's home folder and leaves its daemon running) when no session bus
+// is named: it is then named "disabled:", an address that connects to nothing. A bus named in the
+// environment is used as before. Called once at start, before the application object is made.
+void launchNoSessionBus();
+
 // Puts the open dialog's stored state back as it was before the dialog was made, once the dialog
 // is gone: made before the dialog, destroyed after it. Where the path above holds (Linux and the
 // other Unix systems) there is nothing to put back. The native format of Windows is the registry,

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Saves two characters by turns into one record of a roster until it is ended, for
-// tst_savesignals, which ends it with SIGTERM at random moments and then looks for a torn record.
-// Usage: save_loop ROSTER RECORD [unguarded]
+// tst_savesignals, which ends it with a termination signal at random moments and then looks for a
+// torn record. With "once LIMIT" it saves the first character once under a file-size limit of
+// LIMIT bytes and prints "saved" or the save's error.
+// Usage: save_loop ROSTER RECORD [unguarded | once LIMIT]
 // It starts as the editor does, and starts idle threads besides, as the editor's toolkit does: a
 // signal sent to the process may be delivered to any thread that does not block it.
 
@@ -16,6 +18,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <thread>
+
+#include <sys/resource.h>
 
 int main(int argc, char *argv[])
 {
@@ -32,6 +36,14 @@ int main(int argc, char *argv[])
     const quenfar::CharacterLocation location{quenfar::GameKind::QF3,
                                               QString::fromLocal8Bit(argv[1]), std::atoi(argv[2])};
     const quenfar::CharacterSheet sheets[] = {savingsheets::first(), savingsheets::second()};
+    if (argc == 5 && std::strcmp(argv[3], "once") == 0) {
+        const rlimit limit{rlim_t(std::atoll(argv[4])), RLIM_INFINITY};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
+            return 2;
+        const quenfar::SaveResult saved = quenfar::saveCharacter(location, sheets[0], QLocale::c());
+        std::puts(saved.ok ? "saved" : qPrintable(saved.error));
+        return 0;
+    }
     for (unsigned turn = 0;; ++turn) {
         const quenfar::SaveResult saved =
             quenfar::saveCharacter(location, sheets[turn % 2], QLocale::c());

@@ -6,7 +6,8 @@
 # Usage: desktop-session.sh COMMAND [ARGUMENT...]
 set -euo pipefail
 
-for program in Xvfb openbox xdotool xprop dbus-daemon dbus-send /usr/libexec/at-spi-bus-launcher; do
+for program in Xvfb openbox xdotool xprop dbus-daemon dbus-send /usr/libexec/at-spi-bus-launcher \
+    xsm iceauth; do
     if ! command -v "$program" >/dev/null; then
         echo "desktop-session: $program is missing: ./test.sh installs the DESKTOP_PACKAGES of" \
             "scripts/ensure-packages.sh" >&2

@@ -13,6 +13,7 @@ one of the small main window with its scroll bars (docs/screenshot-small-main-wi
 
 import os
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -153,7 +154,7 @@ def text_of(accessible):
 class Session:
     """One run of the editor, with a home folder and a saves folder of its own."""
 
-    def __init__(self):
+    def __init__(self, session_bus=True, session_manager=None):
         self.root = Path(tempfile.mkdtemp(prefix="quenfar-desktop-"))
         self.home = self.root / "home"
         self.runtime = self.root / "runtime"
@@ -173,9 +174,23 @@ class Session:
             QT_QPA_PLATFORM="xcb",
             QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
         )
+        if not session_bus:
+            del environment["DBUS_SESSION_BUS_ADDRESS"]
+        if session_manager is not None:
+            environment.update(session_manager.client_environment())
         self.process = subprocess.Popen([EDITOR], cwd=self.saves, env=environment)
-        self.app = wait_for(self._application, "the editor on the accessibility bus")
-        self.main = wait_for(self._main_window, "the main window, active")
+        if session_bus:
+            self.app = wait_for(self._application, "the editor on the accessibility bus")
+            self.main = wait_for(self._main_window, "the main window, active")
+        else:
+            # The toolkit finds the accessibility bus through the session bus: the window is
+            # looked for on the X server instead.
+            wait_for(self._shown_on_the_x_server, "the main window on the X server")
+
+    def _shown_on_the_x_server(self):
+        return subprocess.run(["xdotool", "search", "--onlyvisible", "--pid",
+                               str(self.process.pid), "--name", "Quenfar Character Editor"],
+                              capture_output=True, check=False).returncode == 0
 
     def _application(self):
         desktop = pyatspi.Registry.getDesktop(0)
@@ -377,10 +392,10 @@ class DesktopTest(unittest.TestCase):
 
     session = None
 
-    def start(self):
+    def start(self, session_bus=True, session_manager=None):
         if self.session is not None:
             self.session.end()
-        self.session = Session()
+        self.session = Session(session_bus, session_manager)
         self.addCleanup(self.session.end)
         return self.session
 
@@ -752,6 +767,77 @@ class NothingStored(DesktopTest):
         self.assertEqual(session.wait_exit(), 0)
         self.assertEqual(session.written_under_home(), [])
         self.assertEqual(sorted(p.name for p in session.saves.iterdir()), session.sample_files)
+
+    def test_without_a_session_bus_none_is_started(self):
+        """With no session bus named, the program starts none: the D-Bus library's dbus-launch
+        would start a bus daemon that outlives the program and note it under ~/.dbus."""
+        session = self.start(session_bus=False)
+        # Alt+C, E: Exit.
+        key("alt+c", "e")
+        self.assertEqual(session.wait_exit(), 0)
+        for note in session.home.glob(".dbus/session-bus/*"):
+            end_launched_bus(note)
+        self.assertEqual(session.written_under_home(), [])
+
+
+class SessionEnd(DesktopTest):
+    """Under xsm, a shutdown that gives no leave to interact ends the editor with a changed
+    window: no close prompt, nothing written, and the session manager is not kept waiting."""
+
+    def test_shutdown_without_interaction(self):
+        manager = SessionManager()
+        self.addCleanup(manager.end)
+        session = self.start(session_manager=manager)
+        game = GAMES[1]
+        before = session.read(game.file)
+        window = session.open_by_click(game)
+        type_text("Zed")
+        self.wait_text(field(window, "Name"), game.name + "Zed", "Name")
+        manager.shut_down_without_interaction()
+        self.assertEqual(session.wait_exit(), 0)
+        self.assertEqual(session.read(game.file), before)
+        wait_for(lambda: manager.process.poll() is not None, "xsm to end its session")
+
+
+class SessionManager:
+    """xsm, the X session manager, with a home of its own. It starts no program of its session but
+    one that notes the session manager's address, which the editor is then started with."""
+
+    def __init__(self):
+        self.root = Path(tempfile.mkdtemp(prefix="quenfar-xsm-"))
+        self.address_file = self.root / "address"
+        (self.root / ".xsmstartup").write_text(
+            f"sh -c 'printf %s \"$SESSION_MANAGER\" >{self.address_file}.part && "
+            f"mv {self.address_file}.part {self.address_file}'\n")
+        environment = dict(os.environ, HOME=str(self.root),
+                           ICEAUTHORITY=str(self.root / ".ICEauthority"))
+        self.process = subprocess.Popen(["xsm"], cwd=self.root, env=environment,
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        wait_for(self.address_file.exists, "xsm to start its session")
+
+    def client_environment(self):
+        return {"SESSION_MANAGER": self.address_file.read_text(),
+                "ICEAUTHORITY": str(self.root / ".ICEauthority")}
+
+    def shut_down_without_interaction(self):
+        """On SIGTERM xsm shuts the session down: no interaction, save type local, fast."""
+        self.process.terminate()
+
+    def end(self):
+        if self.process.poll() is None:
+            self.process.kill()
+        self.process.wait()
+        shutil.rmtree(self.root, ignore_errors=True)
+
+
+def end_launched_bus(note):
+    """Ends the bus daemon dbus-launch noted, by its id."""
+    for line in note.read_text().splitlines():
+        if line.startswith("DBUS_SESSION_BUS_PID="):
+            try:
+                os.kill(int(line.split("=", 1)[1]), signal.SIGTERM)
+            except (ProcessLookupError, ValueError):
+                pass
 
 
 

@@ -22,6 +22,21 @@
 
 using namespace editorfixture;
 
+namespace {
+
+// Runs the application's event loop until something ends it and gives its exit code, or 1 when
+// nothing has ended it after 30 seconds.
+int runUntilTheApplicationEnds()
+{
+    QTimer giveUp;
+    giveUp.setSingleShot(true);
+    QObject::connect(&giveUp, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    giveUp.start(30000);
+    return QCoreApplication::exec();
+}
+
+} // namespace
+
 class TestMainWindow : public QObject {
     Q_OBJECT
 
@@ -40,6 +55,7 @@ private slots:
     void exitEndsAtOnceWithoutPromptOrWrite();
     void sessionEndAsksEachChangedEditorInTurn_data();
     void sessionEndAsksEachChangedEditorInTurn();
+    void sessionEndWithoutLeaveToAskAsksNothing_data();
     void sessionEndWithoutLeaveToAskAsksNothing();
     void droppedFileOpensLikeTheMenu_data();
     void droppedFileOpensLikeTheMenu();
@@ -533,10 +549,20 @@ void TestMainWindow::sessionEndAsksEachChangedEditorInTurn()
     }
 }
 
+void TestMainWindow::sessionEndWithoutLeaveToAskAsksNothing_data()
+{
+    QTest::addColumn<bool>("stateOnly");
+    QTest::newRow("data committed") << false;
+    // As xsm's shutdown on SIGTERM asks.
+    QTest::newRow("state saved, no data committed") << true;
+}
+
 // Where the session manager gives no leave to ask (as here, off screen), the session's end asks
-// nothing and writes nothing, and the changed windows stay as they were.
+// nothing and writes nothing: not when the session is saved, and not when the session manager
+// then ends the program with a quit (its "die"), which ends it at once.
 void TestMainWindow::sessionEndWithoutLeaveToAskAsksNothing()
 {
+    QFETCH(bool, stateOnly);
     const QString path = writeSample(2, "rogue.tw");
     const QByteArray before = readWhole(path);
     frmMain *editor = openCharacter(m_session.mainWindow(), 2, path);
@@ -549,10 +575,22 @@ void TestMainWindow::sessionEndWithoutLeaveToAskAsksNothing()
         QSKIP("This platform's session manager allows asking; the test above covers that.");
 
     ModalScript noPrompt;
-    emit qApp->commitDataRequest(*manager);
+    if (stateOnly)
+        emit qApp->saveStateRequest(*manager);
+    else
+        emit qApp->commitDataRequest(*manager);
     QTest::qWait(100);
     QVERIFY2(noPrompt.passed(), qPrintable(noPrompt.report()));
     QVERIFY(editor->blnDirty);
+    QCOMPARE(readWhole(path), before);
+
+    QTimer::singleShot(0, qApp, [] {
+        QEvent quit(QEvent::Quit);
+        QCoreApplication::sendEvent(qApp, &quit);
+    });
+    const int exitCode = runUntilTheApplicationEnds();
+    QCOMPARE(exitCode, 0);
+    QVERIFY2(noPrompt.passed(), qPrintable(noPrompt.report()));
     QCOMPARE(readWhole(path), before);
 }
 
@@ -576,12 +614,7 @@ void TestMainWindow::exitEndsAtOnceWithoutPromptOrWrite()
     bool exitTriggered = false;
     QTimer::singleShot(0, m_session.mainWindow(),
                        [&] { exitTriggered = trigger(m_session.mainWindow(), "mnuExit"); });
-    QTimer giveUp;
-    giveUp.setSingleShot(true);
-    connect(&giveUp, &QTimer::timeout, [] { QCoreApplication::exit(1); });
-    giveUp.start(30000);
-    const int exitCode = QCoreApplication::exec();
-    giveUp.stop();
+    const int exitCode = runUntilTheApplicationEnds();
 
     QVERIFY(exitTriggered);
     QCOMPARE(exitCode, 0);
