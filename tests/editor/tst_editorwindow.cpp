@@ -7,7 +7,9 @@
 
 #include <QAccessible>
 #include <QCompleter>
+#include <QContextMenuEvent>
 #include <QDir>
+#include <QMenu>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QWheelEvent>
@@ -177,7 +179,9 @@ private slots:
     void wheelTurnsOnlyTheSelectorInFocus();
     void selectorsTurnSearchableOnlyWhileTheKeyboardIsInThem_data();
     void selectorsTurnSearchableOnlyWhileTheKeyboardIsInThem();
+    void typingAfterTheListClosedStartsASearch_data();
     void typingAfterTheListClosedStartsASearch();
+    void contextMenuOfASearchableSelectorLeavesItAsItWas();
     void fieldsCarryTheirLabelsAsAccessibleNames_data();
     void fieldsCarryTheirLabelsAsAccessibleNames();
 
@@ -1221,10 +1225,20 @@ void TestEditorWindow::selectorsTurnSearchableOnlyWhileTheKeyboardIsInThem()
     QVERIFY(!editor->blnDirty);
 }
 
+void TestEditorWindow::typingAfterTheListClosedStartsASearch_data()
+{
+    QTest::addColumn<bool>("arrowFirst");
+    QTest::newRow("typing at once") << false;
+    QTest::newRow("an arrow key, then typing") << true;
+}
+
 // A click on a selector opens its list as a plain drop-down list's does; once the list is closed
-// again, the first letter typed starts a search instead of jumping to an item, and none is lost.
+// again, the first letter typed starts a search instead of jumping to an item, and none is lost,
+// also after an arrow key has chosen the next item.
 void TestEditorWindow::typingAfterTheListClosedStartsASearch()
 {
+    QFETCH(bool, arrowFirst);
+
     frmMain *editor = openSample(1);
     QVERIFY(editor);
     QComboBox *combo = selector(editor, 2);
@@ -1234,13 +1248,45 @@ void TestEditorWindow::typingAfterTheListClosedStartsASearch()
     QTRY_VERIFY(!combo->view()->isVisible());
     QTRY_VERIFY(combo->hasFocus());
     QCOMPARE(combo->currentIndex(), 2);
+    const int chosen = arrowFirst ? 3 : 2;
+    if (arrowFirst)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QCOMPARE(combo->currentIndex(), chosen);
 
     QTest::keyClicks(QApplication::focusWidget(), "dmnd");
-    QCOMPARE(combo->currentIndex(), 2);
+    QCOMPARE(combo->currentIndex(), chosen);
     QVERIFY(combo->isEditable());
     QCOMPARE(combo->currentText(), QStringLiteral("dmnd"));
     QTRY_VERIFY(combo->completer()->popup()->isVisible());
     QCOMPARE(combo->completer()->completionCount(), 5);
+    QCOMPARE(editor->blnDirty, arrowFirst);
+}
+
+// The line edit's own menu opens on a selector the keyboard has made searchable, takes the focus
+// while it is open and closes again with the selector still searchable, its item and the window
+// unchanged.
+void TestEditorWindow::contextMenuOfASearchableSelectorLeavesItAsItWas()
+{
+    frmMain *editor = openSample(3);
+    QVERIFY(editor);
+    QComboBox *combo = selector(editor, 5);
+    const int code = combo->currentIndex();
+    combo->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(combo->isEditable());
+
+    QLineEdit *text = combo->lineEdit();
+    QContextMenuEvent rightClick(QContextMenuEvent::Mouse, text->rect().center(),
+                                 text->mapToGlobal(text->rect().center()));
+    QApplication::sendEvent(text, &rightClick);
+    QTRY_VERIFY(qobject_cast<QMenu *>(QApplication::activePopupWidget()));
+    QVERIFY(combo->isEditable());
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+    QTRY_VERIFY(!QApplication::activePopupWidget());
+
+    QTRY_VERIFY(combo->hasFocus());
+    QVERIFY(combo->isEditable());
+    QCOMPARE(combo->currentIndex(), code);
+    QCOMPARE(combo->currentText(), combo->itemText(code));
     QVERIFY(!editor->blnDirty);
 }
 
