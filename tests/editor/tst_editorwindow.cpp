@@ -9,12 +9,14 @@
 #include <QCompleter>
 #include <QContextMenuEvent>
 #include <QDir>
+#include <QLabel>
 #include <QMenu>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QWheelEvent>
 #include <QtTest/qtestspontaneevent.h>
 
+#include <algorithm>
 #include <cstdio>
 
 using namespace editorfixture;
@@ -184,6 +186,8 @@ private slots:
     void contextMenuOfASearchableSelectorLeavesItAsItWas();
     void fieldsCarryTheirLabelsAsAccessibleNames_data();
     void fieldsCarryTheirLabelsAsAccessibleNames();
+    void fontFitsEveryLabelWholeForEachBaseFont_data();
+    void fontFitsEveryLabelWholeForEachBaseFont();
 
 private:
     // Opens the game's sample (the second record of the roster for Quenfar 3).
@@ -1336,6 +1340,57 @@ void TestEditorWindow::fieldsCarryTheirLabelsAsAccessibleNames()
     for (const auto &label : labels)
         heard << label.first->text(QAccessible::Name);
     QVERIFY2(heard.contains(name), qPrintable(heard.join(QStringLiteral(", "))));
+}
+
+void TestEditorWindow::fontFitsEveryLabelWholeForEachBaseFont_data()
+{
+    QTest::addColumn<int>("game");
+    for (int game = 1; game <= 3; ++game) {
+        QTest::addRow("Quenfar %d", game) << game;
+    }
+}
+
+// Each window of a game takes the largest size of the player's font, at most that font's own, at
+// which every one of its labels shows whole; a window opened after the player changed the font
+// fits to the new one, and one opened with the first font again gets the first fit back.
+void TestEditorWindow::fontFitsEveryLabelWholeForEachBaseFont()
+{
+    QFETCH(int, game);
+
+    const QFont before = QApplication::font();
+    auto fitFor = [this, game](qreal pointSize) {
+        QFont base = QApplication::font();
+        base.setPointSizeF(pointSize);
+        QApplication::setFont(base);
+        frmMain *editor = openSample(game);
+        if (!editor)
+            return QFont();
+        const QFont font = editor->font();
+        const QFontMetrics metrics(font);
+        for (const QLabel *label : editor->findChildren<QLabel *>()) {
+            if (!label->wordWrap() && metrics.horizontalAdvance(label->text()) > label->width())
+                qWarning("%s is cut", qPrintable(label->objectName()));
+        }
+        QFont larger = font;
+        larger.setPointSizeF(font.pointSizeF() + 0.5);
+        const QFontMetrics largerMetrics(larger);
+        const QList<QLabel *> labels = editor->findChildren<QLabel *>();
+        const bool largerFits = std::all_of(labels.cbegin(), labels.cend(), [&](const QLabel *l) {
+            return l->wordWrap() || largerMetrics.horizontalAdvance(l->text()) <= l->width();
+        });
+        if (font.pointSizeF() < pointSize && largerFits)
+            qWarning("a larger font fits too");
+        return font;
+    };
+
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("is cut|a larger font fits")));
+    const QFont small = fitFor(6);
+    const QFont wide = fitFor(20);
+    const QFont smallAgain = fitFor(6);
+    QApplication::setFont(before);
+    QCOMPARE(small.pointSizeF(), 6.0);
+    QVERIFY2(wide.pointSizeF() < 20 && wide.pointSizeF() > 6, qPrintable(wide.toString()));
+    QCOMPARE(smallAgain, small);
 }
 
 QTEST_MAIN(TestEditorWindow)
