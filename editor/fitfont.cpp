@@ -2,7 +2,10 @@
 #include "editor/fitfont.h"
 
 #include <QFontMetrics>
+#include <QHash>
 #include <QLabel>
+#include <QScreen>
+#include <QWidget>
 
 namespace {
 
@@ -18,7 +21,36 @@ bool labelFits(const QLabel *label, const QFontMetrics &metrics)
     return needed.height() <= label->height();
 }
 
+// What the fitted font of a game's editor window depends on.
+struct EditorFontKey {
+    quenfar::GameKind kind;
+    QString baseFont;
+    QString screen;
+    qreal dotsPerInch;
+
+    friend bool operator==(const EditorFontKey &, const EditorFontKey &) = default;
+};
+
+size_t qHash(const EditorFontKey &key, size_t seed = 0)
+{
+    return qHashMulti(seed, int(key.kind), key.baseFont, key.screen, key.dotsPerInch);
+}
+
 } // namespace
+
+void fitEditorFontToLabels(QWidget *window, quenfar::GameKind kind)
+{
+    static QHash<EditorFontKey, QFont> fitted;
+    const QScreen *screen = window->screen();
+    const EditorFontKey key{kind, window->font().key(), screen ? screen->name() : QString(),
+                            screen ? screen->logicalDotsPerInch() : 0};
+    if (const auto found = fitted.constFind(key); found != fitted.cend()) {
+        window->setFont(*found);
+        return;
+    }
+    fitFontToLabels(window);
+    fitted.insert(key, window->font());
+}
 
 void fitFontToLabels(QWidget *window)
 {

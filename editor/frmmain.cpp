@@ -192,7 +192,7 @@ void frmMain::createItemSlots()
     }
     // With every label made and before the item selectors are: a font change makes each selector
     // lay out its whole drop-down list.
-    fitFontToLabels(this);
+    fitEditorFontToLabels(this, m_game.kind);
 
     m_itemNames = new QStringListModel(this);
     for (int slot = 1; slot <= CharacterSheet::SlotCount; ++slot)

@@ -3,6 +3,7 @@
 #include "charfile/roster.h"
 #include "tests/support/testlayout.h"
 
+#include <QFile>
 #include <QLocale>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -64,6 +65,7 @@ private slots:
     void loadingRecord3ReadsItsOwnBytes();
     void savingRecord2ChangesOnlyItsNamedBytes();
     void recordsPastSixteenBitOffsetsLoadAndSave();
+    void lastRecordOfTheLargestRosterLoadsAndSaves();
     void recordNumbersOutsideTheRosterAreRefused_data();
     void recordNumbersOutsideTheRosterAreRefused();
     void shortCountedLastPieceIsListedButNeitherLoadedNorSaved_data();
@@ -260,6 +262,40 @@ void TestRoster::recordsPastSixteenBitOffsetsLoadAndSave()
         roster.replace(start, 6, QByteArrayView("Moved\0", 6));
         QCOMPARE(fixture::readWhole(path), roster);
     }
+}
+
+// The largest roster the editor takes: its last record loads and saves at its own offset, and the
+// roster keeps its length. The file is sparse but for that record.
+void TestRoster::lastRecordOfTheLargestRosterLoadsAndSaves()
+{
+    const QString path = pathOf("THIEVES.INF");
+    const qint64 start = (MostRecords - 1) * RecordSize;
+    {
+        QFile roster(path);
+        QVERIFY(roster.open(QIODevice::WriteOnly));
+        if (!roster.resize(MostRecords * RecordSize))
+            QSKIP(qPrintable("The file system refuses a sparse file of this size: " +
+                             roster.errorString()));
+        QVERIFY(roster.seek(start));
+        QCOMPARE(roster.write(recordNamed("Lastthief")), RecordSize);
+    }
+
+    const CharacterLocation location = recordOf(path, int(MostRecords));
+    const LoadResult loaded = quenfar::loadCharacter(location);
+    QVERIFY2(loaded.ok, qPrintable(loaded.error));
+    CharacterSheet sheet = quenfar::sheetFromLoad(loaded);
+    QCOMPARE(sheet.Name, QStringLiteral("Lastthief"));
+
+    sheet.Name = QStringLiteral("Moved");
+    const SaveResult saved = quenfar::saveCharacter(location, sheet, English);
+    QVERIFY2(saved.ok, qPrintable(saved.error));
+    QFile roster(path);
+    QVERIFY(roster.open(QIODevice::ReadOnly));
+    QCOMPARE(roster.size(), MostRecords * RecordSize);
+    QVERIFY(roster.seek(start));
+    QCOMPARE(roster.read(6), QByteArray("Moved\0", 6));
+    roster.close();
+    QVERIFY(QFile::remove(path));
 }
 
 // A record number below 1, or past the roster's end, fails to load with no field read and its

@@ -8,13 +8,17 @@
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QCompleter>
+#include <QContextMenuEvent>
 #include <QDir>
+#include <QLabel>
+#include <QMenu>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QWheelEvent>
 #include <QtTest/qtestspontaneevent.h>
 
+#include <algorithm>
 #include <cstdio>
 
 using namespace editorfixture;
@@ -199,11 +203,15 @@ private slots:
     void wheelTurnsOnlyTheSelectorInFocus();
     void selectorsTurnSearchableOnlyWhileTheKeyboardIsInThem_data();
     void selectorsTurnSearchableOnlyWhileTheKeyboardIsInThem();
+    void typingAfterTheListClosedStartsASearch_data();
     void typingAfterTheListClosedStartsASearch();
     void offerShowsWholeRowsInTheSelectorsFont_data();
     void offerShowsWholeRowsInTheSelectorsFont();
+    void contextMenuOfASearchableSelectorLeavesItAsItWas();
     void fieldsCarryTheirLabelsAsAccessibleNames_data();
     void fieldsCarryTheirLabelsAsAccessibleNames();
+    void fontFitsEveryLabelWholeForEachBaseFont_data();
+    void fontFitsEveryLabelWholeForEachBaseFont();
 
 private:
     // Opens the game's sample (the second record of the roster for Quenfar 3).
@@ -1446,10 +1454,20 @@ void TestEditorWindow::selectorsTurnSearchableOnlyWhileTheKeyboardIsInThem()
     QVERIFY(!editor->blnDirty);
 }
 
+void TestEditorWindow::typingAfterTheListClosedStartsASearch_data()
+{
+    QTest::addColumn<bool>("arrowFirst");
+    QTest::newRow("typing at once") << false;
+    QTest::newRow("an arrow key, then typing") << true;
+}
+
 // A click on a selector opens its list as a plain drop-down list's does; once the list is closed
-// again, the first letter typed starts a search instead of jumping to an item, and none is lost.
+// again, the first letter typed starts a search instead of jumping to an item, and none is lost,
+// also after an arrow key has chosen the next item.
 void TestEditorWindow::typingAfterTheListClosedStartsASearch()
 {
+    QFETCH(bool, arrowFirst);
+
     frmMain *editor = openSample(1);
     QVERIFY(editor);
     QComboBox *combo = selector(editor, 2);
@@ -1459,13 +1477,45 @@ void TestEditorWindow::typingAfterTheListClosedStartsASearch()
     QTRY_VERIFY(!combo->view()->isVisible());
     QTRY_VERIFY(combo->hasFocus());
     QCOMPARE(combo->currentIndex(), 2);
+    const int chosen = arrowFirst ? 3 : 2;
+    if (arrowFirst)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QCOMPARE(combo->currentIndex(), chosen);
 
     QTest::keyClicks(QApplication::focusWidget(), "dmnd");
-    QCOMPARE(combo->currentIndex(), 2);
+    QCOMPARE(combo->currentIndex(), chosen);
     QVERIFY(combo->isEditable());
     QCOMPARE(combo->currentText(), QStringLiteral("dmnd"));
     QTRY_VERIFY(combo->completer()->popup()->isVisible());
     QCOMPARE(combo->completer()->completionCount(), 5);
+    QCOMPARE(editor->blnDirty, arrowFirst);
+}
+
+// The line edit's own menu opens on a selector the keyboard has made searchable, takes the focus
+// while it is open and closes again with the selector still searchable, its item and the window
+// unchanged.
+void TestEditorWindow::contextMenuOfASearchableSelectorLeavesItAsItWas()
+{
+    frmMain *editor = openSample(3);
+    QVERIFY(editor);
+    QComboBox *combo = selector(editor, 5);
+    const int code = combo->currentIndex();
+    combo->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(combo->isEditable());
+
+    QLineEdit *text = combo->lineEdit();
+    QContextMenuEvent rightClick(QContextMenuEvent::Mouse, text->rect().center(),
+                                 text->mapToGlobal(text->rect().center()));
+    QApplication::sendEvent(text, &rightClick);
+    QTRY_VERIFY(qobject_cast<QMenu *>(QApplication::activePopupWidget()));
+    QVERIFY(combo->isEditable());
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+    QTRY_VERIFY(!QApplication::activePopupWidget());
+
+    QTRY_VERIFY(combo->hasFocus());
+    QVERIFY(combo->isEditable());
+    QCOMPARE(combo->currentIndex(), code);
+    QCOMPARE(combo->currentText(), combo->itemText(code));
     QVERIFY(!editor->blnDirty);
 }
 
@@ -1568,6 +1618,57 @@ void TestEditorWindow::fieldsCarryTheirLabelsAsAccessibleNames()
     for (const auto &label : labels)
         heard << label.first->text(QAccessible::Name);
     QVERIFY2(heard.contains(name), qPrintable(heard.join(QStringLiteral(", "))));
+}
+
+void TestEditorWindow::fontFitsEveryLabelWholeForEachBaseFont_data()
+{
+    QTest::addColumn<int>("game");
+    for (int game = 1; game <= 3; ++game) {
+        QTest::addRow("Quenfar %d", game) << game;
+    }
+}
+
+// Each window of a game takes the largest size of the player's font, at most that font's own, at
+// which every one of its labels shows whole; a window opened after the player changed the font
+// fits to the new one, and one opened with the first font again gets the first fit back.
+void TestEditorWindow::fontFitsEveryLabelWholeForEachBaseFont()
+{
+    QFETCH(int, game);
+
+    const QFont before = QApplication::font();
+    auto fitFor = [this, game](qreal pointSize) {
+        QFont base = QApplication::font();
+        base.setPointSizeF(pointSize);
+        QApplication::setFont(base);
+        frmMain *editor = openSample(game);
+        if (!editor)
+            return QFont();
+        const QFont font = editor->font();
+        const QFontMetrics metrics(font);
+        for (const QLabel *label : editor->findChildren<QLabel *>()) {
+            if (!label->wordWrap() && metrics.horizontalAdvance(label->text()) > label->width())
+                qWarning("%s is cut", qPrintable(label->objectName()));
+        }
+        QFont larger = font;
+        larger.setPointSizeF(font.pointSizeF() + 0.5);
+        const QFontMetrics largerMetrics(larger);
+        const QList<QLabel *> labels = editor->findChildren<QLabel *>();
+        const bool largerFits = std::all_of(labels.cbegin(), labels.cend(), [&](const QLabel *l) {
+            return l->wordWrap() || largerMetrics.horizontalAdvance(l->text()) <= l->width();
+        });
+        if (font.pointSizeF() < pointSize && largerFits)
+            qWarning("a larger font fits too");
+        return font;
+    };
+
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("is cut|a larger font fits")));
+    const QFont small = fitFor(6);
+    const QFont wide = fitFor(20);
+    const QFont smallAgain = fitFor(6);
+    QApplication::setFont(before);
+    QCOMPARE(small.pointSizeF(), 6.0);
+    QVERIFY2(wide.pointSizeF() < 20 && wide.pointSizeF() > 6, qPrintable(wide.toString()));
+    QCOMPARE(smallAgain, small);
 }
 
 QTEST_MAIN(TestEditorWindow)

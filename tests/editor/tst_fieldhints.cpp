@@ -108,6 +108,7 @@ private slots:
     void typedTextShowsWhatTheSaveWillDo_data();
     void typedTextShowsWhatTheSaveWillDo();
     void hintFollowsEachKeystrokeAndTheSave();
+    void replacedAndRefusedTextsShowTheirOwnColours();
     void loadedValuesShowNoHint_data();
     void loadedValuesShowNoHint();
 
@@ -272,6 +273,27 @@ void TestFieldHints::hintFollowsEachKeystrokeAndTheSave()
         QVERIFY2(shown.toolTip.isEmpty() && shown.description.isEmpty() && !shown.coloured,
                  qPrintable(describe(shown)));
     }
+}
+
+// A text the save would replace and one it would refuse are told apart by colour, whatever the
+// field: every replacement shows one colour and every refusal another.
+void TestFieldHints::replacedAndRefusedTextsShowTheirOwnColours()
+{
+    const PlayersLocale players(English);
+    frmMain *editor = openRoster();
+    QVERIFY(editor);
+    auto colourAfterTyping = [editor](const char *field, const QString &typed) {
+        QLineEdit *edit = textBox(editor, field);
+        retype(edit, typed);
+        return edit->palette().color(QPalette::Base);
+    };
+
+    const QColor replaced = colourAfterTyping("txtGold", QStringLiteral("12 thousand"));
+    QCOMPARE(colourAfterTyping("txtHitPointsMax", QStringLiteral("32768")), replaced);
+    const QColor refused = colourAfterTyping("txtExperience", QStringLiteral("-2147483649"));
+    QCOMPARE(colourAfterTyping("txtItem1Extra", QStringLiteral("many")), refused);
+    QCOMPARE(colourAfterTyping("txtName", QStringLiteral("\u0141ucja")), refused);
+    QVERIFY2(replaced != refused, qPrintable(replaced.name()));
 }
 
 void TestFieldHints::loadedValuesShowNoHint_data()
