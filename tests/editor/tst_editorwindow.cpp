@@ -685,10 +685,20 @@ void TestEditorWindow::failingFileCallKeepsTheEditsAndTheOldBytes_data()
     QTest::addColumn<int>("failingCall");
     // Whether the failing call comes after the one write, so that the file holds the new character.
     QTest::addColumn<bool>("afterTheWrite");
-    const char *calls[] = {"open", "identify", "size", "read", "write", "sync", "close"};
-    constexpr int Sync = 6;
+    const char *calls[] = {"open",
+                           "identify",
+                           "size",
+                           "read",
+                           "path's identity",
+                           "size before the write",
+                           "write",
+                           "sync",
+                           "path's identity after",
+                           "size after",
+                           "close"};
+    constexpr int Sync = 8;
     for (int game = 1; game <= 3; ++game) {
-        for (int call = 1; call <= 7; ++call)
+        for (int call = 1; call <= int(std::size(calls)); ++call)
             QTest::addRow("Quenfar %d, %s", game, calls[call - 1])
                 << game << call << (call >= Sync);
     }
