@@ -11,6 +11,7 @@
 #include <QMutex>
 #include <QtEndian>
 
+#include <algorithm>
 #include <map>
 #include <tuple>
 
@@ -311,10 +312,14 @@ StillThere stillThere(FileAccess &file, const QString &path, const FileStamp &fo
 }
 
 // The one write of a save, in place, then the wait for the device and the checks that it went
-// where the player thinks.
+// where the player thinks. Once the write has gone through, its bytes are this program's own, even
+// where the device cannot confirm them.
 SaveResult writeSpan(FileAccess &file, const CharacterLocation &location, const FileStamp &found,
-                     QByteArrayView original, QByteArrayView span)
+                     QByteArrayView original, const QByteArray &written, qsizetype spanLength)
 {
+    const OwnWrites::Key place = OwnWrites::keyOf(
+        found.identity, location.path, recordStart(layoutOf(location.kind).game, location));
+    const QByteArrayView span = QByteArrayView(written).first(spanLength);
     const qint64 start = recordStart(layoutOf(location.kind).game, location);
     const qint64 end = start + span.size();
     switch (stillThere(file, location.path, found)) {
@@ -335,6 +340,7 @@ SaveResult writeSpan(FileAccess &file, const CharacterLocation &location, const 
         file.writeAt(start, original.data(), span.size());
         return failed;
     }
+    ownWrites().remember(place, written);
     if (!file.sync())
         return fileFailure(notConfirmed(), file);
     switch (stillThere(file, location.path, found)) {
@@ -412,6 +418,15 @@ QList<SheetField> differingFields(GameKind kind, const CharacterSheet &was,
         if (differs)
             fields.append(field);
     }
+    // The name and the numbers first, then each item with its uses.
+    const auto order = [](SheetField field) {
+        return field.kind < FieldKind::Item
+                   ? std::pair(int(field.kind), 0)
+                   : std::pair(int(FieldKind::Item),
+                               2 * field.slot + (field.kind == FieldKind::ItemExtra));
+    };
+    std::stable_sort(fields.begin(), fields.end(),
+                     [&order](SheetField a, SheetField b) { return order(a) < order(b); });
     return fields;
 }
 
@@ -519,10 +534,9 @@ SaveResult saveCharacter(const CharacterLocation &location, const CharacterSheet
     QByteArray written = onDisk;
     for (const Patch &patch : std::as_const(patches))
         written.replace(patch.offset, patch.bytes.size(), patch.bytes);
-    if (SaveResult failed = writeSpan(file, location, found, onDisk, written.first(layout.span));
+    if (SaveResult failed = writeSpan(file, location, found, onDisk, written, layout.span);
         !failed.ok)
         return failed;
-    ownWrites().remember(place, written);
     if (!closer.closeNow())
         return fileFailure(notConfirmed(), file);
     SaveResult saved;

@@ -71,7 +71,8 @@ CharacterSheet sheetFromLoad(const LoadResult &result);
 LoadResult loadCharacter(const CharacterLocation &location);
 LoadResult loadCharacter(const CharacterLocation &location, FileAccess &file);
 
-// The fields in which two sheets of one game differ, in the order the game stores them.
+// The fields of the game in which two sheets differ: the name and the numbers in the order the
+// window shows them, then slot by slot each item and its uses.
 QList<SheetField> differingFields(GameKind kind, const CharacterSheet &was,
                                   const CharacterSheet &now);
 

@@ -99,6 +99,12 @@ enum class DiskChange {
     SavedByTheEditor, // saved in place by another save of this program
 };
 
+// A file name with a byte that is not valid UTF-8, in the folder.
+QByteArray notUtf8Name(const QString &folder)
+{
+    return QFile::encodeName(folder) + "/bad\xFF.tpw";
+}
+
 // Where the character's gold lies in its file.
 qint64 goldAt(const CharacterLocation &location)
 {
@@ -132,6 +138,8 @@ bool changeOnDisk(DiskChange change, const CharacterLocation &location)
         bytes[fixture::startOf(location.kind, location.recordNumber) + 90] = 'h';
         return writeWhole(location.path, bytes);
     case DiskChange::RecordRemoved:
+        if (location.kind != GameKind::QF3)
+            return writeWhole(location.path, bytes.chopped(piece));
         return writeWhole(location.path, bytes.first(piece) + bytes.sliced(2 * piece));
     case DiskChange::RecordAdded:
         return writeWhole(location.path, bytes + bytes.first(piece));
@@ -345,6 +353,7 @@ class TestFileFaults : public QObject {
 
 private slots:
     void initTestCase();
+    void cleanupTestCase();
 
     void everyFailingCallOfASaveIsReportedAndLeavesOldOrNewBytes_data();
     void everyFailingCallOfASaveIsReportedAndLeavesOldOrNewBytes();
@@ -377,6 +386,13 @@ private:
 void TestFileFaults::initTestCase()
 {
     QVERIFY(m_folder.isValid());
+}
+
+void TestFileFaults::cleanupTestCase()
+{
+    // Qt's listing leaves out a name not valid in the system's encoding, so removing the folder
+    // would leave it behind.
+    ::unlink(notUtf8Name(m_folder.path()).constData());
 }
 
 // A save looks at the path and the file's length last thing before it writes once, then waits for
@@ -597,7 +613,7 @@ void TestFileFaults::pathThatCannotBeOpenedGivesTheSystemsReason_data()
         << folder + "/bad" + QChar(0xD800) + ".tpw" << systemReason(EILSEQ);
     QTest::newRow("name cut by a zero character")
         << folder + "/plain.tpw" + QChar(0) + ".tw" << systemReason(EINVAL);
-    const QByteArray notUtf8 = QFile::encodeName(folder) + "/bad\xFF.tpw";
+    const QByteArray notUtf8 = notUtf8Name(folder);
     const int made = ::open(notUtf8.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
     QVERIFY(made >= 0 && ::close(made) == 0);
     QTest::newRow("name not valid in the system's encoding")
@@ -659,8 +675,8 @@ void TestFileFaults::fileChangedOnDiskIsNotWrittenUntilConfirmed_data()
         << GameKind::QF1 << DiskChange::RenamedOver << true << QStringList{"Name"};
     QTest::newRow("QF3 renamed over, record 2 as loaded")
         << GameKind::QF3 << DiskChange::RenamedOver << false << QStringList();
-    QTest::newRow("QF2 bytes cut out after the name")
-        << GameKind::QF2 << DiskChange::RecordRemoved << true << QStringList{"HitPointsMax"};
+    QTest::newRow("QF2 cut short after the character")
+        << GameKind::QF2 << DiskChange::RecordRemoved << true << QStringList();
     QTest::newRow("QF3 record added after it")
         << GameKind::QF3 << DiskChange::RecordAdded << false << QStringList();
     // Record 3 differs from record 2 only by its name.
@@ -703,9 +719,7 @@ void TestFileFaults::fileChangedOnDiskIsNotWrittenUntilConfirmed()
     QStringList differing;
     for (const SheetField field : asked.change->fields)
         differing << quenfar::fieldName(field);
-    QCOMPARE(differing.first(std::min(differing.size(), fields.size())), fields);
-    if (fields.isEmpty())
-        QCOMPARE(differing, fields);
+    QCOMPARE(differing, fields);
     QCOMPARE(readWhole(location.path), before);
     QCOMPARE(asked.stamp.length, before.size());
 

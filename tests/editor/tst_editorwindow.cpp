@@ -760,37 +760,55 @@ void TestEditorWindow::fileChangedOnDiskAsksBeforeTheSave_data()
 {
     QTest::addColumn<int>("game");
     QTest::addColumn<QString>("change");
-    QTest::addColumn<int>("answer");
-    QTest::addColumn<QString>("message");
+    // The button the player clicks.
+    QTest::addColumn<QString>("answer");
+    // What the question lists, or nothing where the save asks nothing.
+    QTest::addColumn<QStringList>("lines");
 
-    const QString replaced = QStringLiteral("was replaced by another file after this character was "
-                                            "opened or last saved.");
-    const QString recordRemoved =
-        QStringLiteral("is now 240 bytes long where it was 360 when this character was opened or "
-                       "last saved, so record 2 may now hold another character.");
-    for (int answer : {QMessageBox::No, QMessageBox::Yes}) {
-        const char *said = answer == QMessageBox::Yes ? "Yes" : "No";
-        QTest::addRow("Quenfar 1 renamed over, %s", said) << 1 << "renamed" << answer << replaced;
-        QTest::addRow("Quenfar 3 renamed over, %s", said) << 3 << "renamed" << answer << replaced;
-        QTest::addRow("Quenfar 3 record removed, %s", said)
-            << 3 << "record removed" << answer << recordRemoved;
+    const QStringList answers = {"btnSaveOverChange", "btnReloadFromFile", "btnCancelSave"};
+    const QStringList sampleGold = {"678", "-5", "2000"};
+    for (int game = 1; game <= 3; ++game) {
+        const QStringList goldLine = {
+            QStringLiteral("Gold is now 222222 (it was %1 when you opened it).")
+                .arg(sampleGold[game - 1])};
+        for (const QString &answer : answers)
+            QTest::addRow("Quenfar %d gold rewritten in place, %s", game, qPrintable(answer))
+                << game << "gold in place" << answer << goldLine;
+        QTest::addRow("Quenfar %d gold renamed over", game)
+            << game << "gold renamed over" << answers.first() << goldLine;
     }
-    QTest::newRow("Quenfar 2 cut short, Yes")
-        << 2 << "cut short" << int(QMessageBox::Yes)
-        << QStringLiteral("is now 90 bytes long where it was 96 when this character was opened or "
-                          "last saved, so it may now hold another character.");
+    QTest::newRow("Quenfar 3 records swapped, reload")
+        << 3 << "records swapped" << answers[1]
+        << QStringList{"Record 2 now holds Gamma, not Beta."};
+    QTest::newRow("Quenfar 3 records swapped, save")
+        << 3 << "records swapped" << answers[0]
+        << QStringList{"Record 2 now holds Gamma, not Beta."};
+    QTest::newRow("Quenfar 1 byte outside the fields")
+        << 1 << "hidden byte" << answers[2]
+        << QStringList{"Only bytes that this window does not show changed."};
+    QTest::newRow("Quenfar 2 five fields, the list cut short")
+        << 2 << "five fields" << answers[2]
+        << QStringList{"Experience is now 1 (it was 54321 when you opened it).",
+                       "Gold is now 2 (it was -5 when you opened it).",
+                       "Hit Points (Max) is now 3 (it was -1 when you opened it).",
+                       "and 2 other fields"};
+    QTest::newRow("Quenfar 3 other records renamed over, record 2 as opened")
+        << 3 << "other record renamed over" << QString() << QStringList();
 }
 
-// A save into a file that another program renamed over the window's path, or rewrote shorter,
-// first asks: a question titled "Quenfar Editor" that says what changed, Yes and No, No the
-// default. No writes nothing and the window stays changed; Yes saves, and the window then knows
-// the file as it now is, so the next save asks nothing.
+// A save into a file whose character another program changed, rewritten in place or written anew
+// and renamed over the path, first asks: a question titled "Quenfar Editor" that names the file
+// and lists what changed, with Save My Edits, Reload From File and Cancel, Cancel the default.
+// Saving writes the edits into the file as it now is; reloading shows the character as the file
+// now holds it, writes nothing and leaves the window unchanged; Cancel writes nothing and the
+// window keeps its edits. After saving or reloading, the next save asks nothing. A roster whose
+// other records changed holds the window's record as opened: nothing is asked.
 void TestEditorWindow::fileChangedOnDiskAsksBeforeTheSave()
 {
     QFETCH(int, game);
     QFETCH(QString, change);
-    QFETCH(int, answer);
-    QFETCH(QString, message);
+    QFETCH(QString, answer);
+    QFETCH(QStringList, lines);
 
     const Character alpha = quenfar3Sample(1, "Alpha");
     const Character gamma = quenfar3Sample(3, "Gamma");
@@ -802,51 +820,81 @@ void TestEditorWindow::fileChangedOnDiskAsksBeforeTheSave()
     QLineEdit *gold = textBox(editor, "txtGold");
     typeInto(gold, "4321");
 
-    if (change == QLatin1String("renamed")) {
-        QByteArray other = readWhole(path);
-        other.replace(1, 3, "xyz");
-        const QString written = m_session.write(QStringLiteral("other.new"), other);
+    QByteArray bytes = readWhole(path);
+    const int goldAt = numberPlacesOf(game).gold;
+    if (change.contains(QLatin1String("gold"))) {
+        fixture::putNumber(bytes, goldAt, fixture::Width::Int32, 222222);
+    } else if (change == QLatin1String("records swapped")) {
+        bytes = roster({alpha, gamma, quenfar3Sample(2, "Beta")});
+    } else if (change == QLatin1String("hidden byte")) {
+        bytes[90] = 'h';
+    } else if (change == QLatin1String("five fields")) {
+        using quenfar::FieldKind;
+        const FieldKind kinds[] = {FieldKind::Experience, FieldKind::Gold, FieldKind::HitPointsMax,
+                                   FieldKind::HitPointsCurrent, FieldKind::SpellPointsMax};
+        for (int value = 1; value <= 5; ++value) {
+            const FieldKind kind = kinds[value - 1];
+            const auto width = quenfar::storedWidthOf(kind) == quenfar::StoredWidth::Int32
+                                   ? fixture::Width::Int32
+                                   : fixture::Width::Int16;
+            fixture::putNumber(bytes, offsetOf(game, {kind, 0}), width, value);
+        }
+    } else {
+        bytes.replace(1, 3, "xyz");
+    }
+    if (change.contains(QLatin1String("renamed over"))) {
+        const QString written = m_session.write(QStringLiteral("other.new"), bytes);
         QVERIFY(std::rename(QFile::encodeName(written).constData(),
                             QFile::encodeName(path).constData()) == 0);
-    } else if (change == QLatin1String("record removed")) {
-        QVERIFY(writeWhole(path, roster({alpha, gamma})));
     } else {
-        QVERIFY(writeWhole(path, readWhole(path).first(90)));
+        QVERIFY(writeWhole(path, bytes));
     }
     const QByteArray changed = readWhole(path);
 
+    if (lines.isEmpty()) {
+        ModalScript noQuestion;
+        QVERIFY(trigger(m_session.mainWindow(), "mnuSave"));
+        QVERIFY2(noQuestion.passed(), qPrintable(noQuestion.report()));
+        QVERIFY(!editor->blnDirty);
+        QCOMPARE(storedInt32(readWhole(path), goldAt), 4321);
+        return;
+    }
     SeenBox question;
-    bool noIsDefault = false;
     {
         ModalScript modals;
-        modals.then("QMessageBox", [&](QWidget *widget) {
-            auto *box = qobject_cast<QMessageBox *>(widget);
-            noIsDefault = box && box->defaultButton() == box->button(QMessageBox::No);
-            return answerBox(QMessageBox::StandardButton(answer), &question)(widget);
-        });
+        modals.then("QMessageBox", clickButton(answer, &question));
         QVERIFY(trigger(m_session.mainWindow(), "mnuSave"));
         QVERIFY2(modals.passed(), qPrintable(modals.report()));
     }
     QCOMPARE(question.title, QStringLiteral("Quenfar Editor"));
     QCOMPARE(question.icon, QMessageBox::Question);
-    QCOMPARE(question.buttons, QMessageBox::Yes | QMessageBox::No);
-    QVERIFY(noIsDefault);
-    QVERIFY2(question.text.contains(message), qPrintable(question.text));
-    QVERIFY2(question.text.contains(QDir::toNativeSeparators(path)), qPrintable(question.text));
+    QCOMPARE(question.defaultButton, QStringLiteral("btnCancelSave"));
+    question.buttonTexts.sort();
+    QCOMPARE(question.buttonTexts, (QStringList{"&Reload From File", "&Save My Edits", "Cancel"}));
+    QCOMPARE(question.text,
+             QStringLiteral("Another program changed this character in \u201C%1\u201D after you "
+                            "opened or last saved it:\n\n%2\n\nSave your edits into the file as "
+                            "it is now, or reload the character from it and drop your edits?")
+                 .arg(QDir::toNativeSeparators(path), lines.join(QLatin1Char('\n'))));
 
-    if (answer == QMessageBox::No) {
+    if (answer == QLatin1String("btnCancelSave")) {
         QCOMPARE(readWhole(path), changed);
         QVERIFY(editor->blnDirty);
         QCOMPARE(gold->text(), QStringLiteral("4321"));
         return;
     }
     QVERIFY(!editor->blnDirty);
-    QCOMPARE(storedInt32(readWhole(path), numberPlacesOf(game).gold), 4321);
+    if (answer == QLatin1String("btnReloadFromFile")) {
+        QCOMPARE(readWhole(path), changed);
+        QCOMPARE(gold->text(), QString::number(storedInt32(changed, goldAt)));
+    } else {
+        QCOMPARE(storedInt32(readWhole(path), goldAt), 4321);
+    }
     typeInto(gold, "5");
     ModalScript noQuestion;
     QVERIFY(trigger(m_session.mainWindow(), "mnuSave"));
     QVERIFY2(noQuestion.passed(), qPrintable(noQuestion.report()));
-    QCOMPARE(storedInt32(readWhole(path), numberPlacesOf(game).gold), 5);
+    QCOMPARE(storedInt32(readWhole(path), goldAt), 5);
 }
 
 // Two windows on one roster record each save in place without a question, and the later save

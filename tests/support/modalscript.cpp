@@ -177,6 +177,25 @@ ModalScript::Action pressEscape()
     };
 }
 
+namespace {
+
+SeenBox seenIn(const QMessageBox *box)
+{
+    SeenBox seen;
+    seen.title = box->windowTitle();
+    seen.text = box->text();
+    seen.icon = box->icon();
+    seen.buttons = box->standardButtons();
+    seen.informativeText = box->informativeText();
+    for (const QAbstractButton *button : box->buttons())
+        seen.buttonTexts << button->text();
+    if (box->defaultButton())
+        seen.defaultButton = box->defaultButton()->objectName();
+    return seen;
+}
+
+} // namespace
+
 ModalScript::Action answerBox(QMessageBox::StandardButton answer, SeenBox *seen)
 {
     return [answer, seen](QWidget *widget) {
@@ -184,8 +203,24 @@ ModalScript::Action answerBox(QMessageBox::StandardButton answer, SeenBox *seen)
         if (!box)
             return false;
         if (seen)
-            *seen = {box->windowTitle(), box->text(), box->icon(), box->standardButtons()};
+            *seen = seenIn(box);
         QAbstractButton *button = box->button(answer);
+        if (!button)
+            return false;
+        later(box, [button] { button->click(); });
+        return true;
+    };
+}
+
+ModalScript::Action clickButton(const QString &objectName, SeenBox *seen)
+{
+    return [objectName, seen](QWidget *widget) {
+        auto *box = qobject_cast<QMessageBox *>(widget);
+        if (!box)
+            return false;
+        if (seen)
+            *seen = seenIn(box);
+        auto *button = box->findChild<QAbstractButton *>(objectName);
         if (!button)
             return false;
         later(box, [button] { button->click(); });

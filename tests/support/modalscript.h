@@ -24,6 +24,10 @@ struct SeenBox {
     QString text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QMessageBox::StandardButtons buttons;
+    QString informativeText;
+    // The texts of its buttons, and the default button's objectName.
+    QStringList buttonTexts;
+    QString defaultButton;
 };
 
 // Answers, in order, the modal dialogs that the commands of a test open, as the player would.
@@ -85,6 +89,8 @@ ModalScript::Action chooseFile(const QString &path);
 ModalScript::Action pressEscape();
 // Message box: notes what it says, then clicks one of its buttons.
 ModalScript::Action answerBox(QMessageBox::StandardButton answer, SeenBox *seen = nullptr);
+// Message box: notes what it says, then clicks the button of that objectName.
+ModalScript::Action clickButton(const QString &objectName, SeenBox *seen = nullptr);
 // Roster picker: clicks a name (row counted from 0), then OK.
 ModalScript::Action pickRecord(int row);
 
