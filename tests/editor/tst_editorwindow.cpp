@@ -4,6 +4,7 @@
 
 #include "app/frmmdimain.h"
 #include "editor/frmmain.h"
+#include "items/itemcatalogue.h"
 
 #include <QAccessible>
 #include <QCompleter>
@@ -158,6 +159,8 @@ private slots:
     void failedLoadKeepsWhatWasReadAndRefusesSave();
     void closePromptNamesTheCharacterAsLoaded_data();
     void closePromptNamesTheCharacterAsLoaded();
+    void closePromptListsWhatTheSaveWouldChange_data();
+    void closePromptListsWhatTheSaveWouldChange();
     void refusedSaveNamesTheFaultAndWritesNothing_data();
     void refusedSaveNamesTheFaultAndWritesNothing();
     void failedSaveAtYesKeepsTheWindowOpen_data();
@@ -548,6 +551,7 @@ void TestEditorWindow::closePromptNamesTheCharacterAsLoaded()
     QCOMPARE(prompt.text, QStringLiteral("You have made changes to your Quenfar 2 character, "
                                          "Fifteen-Letters.  Do you want to save your changes "
                                          "before you close their file?"));
+    QCOMPARE(prompt.informativeText, QStringLiteral("Name: Fifteen-Letter \u2192 Bob"));
 
     const bool stays = answer == QMessageBox::Cancel;
     QTRY_COMPARE(editors(m_session.mainWindow()).size(), stays ? 1 : 0);
@@ -562,6 +566,58 @@ void TestEditorWindow::closePromptNamesTheCharacterAsLoaded()
         QVERIFY(editor->blnDirty);
         QCOMPARE(textBox(editor, "txtName")->text(), QStringLiteral("Bob"));
     }
+}
+
+void TestEditorWindow::closePromptListsWhatTheSaveWouldChange_data()
+{
+    // Pairs of a control's name and what the player puts into it: a text, or for a selector the
+    // code of the item picked.
+    QTest::addColumn<QStringList>("edits");
+    QTest::addColumn<QString>("listed");
+
+    quenfar::ItemCatalogue items;
+    items.InitItemData(1);
+    QTest::newRow("gold") << QStringList{"txtGold", "5000"}
+                          << QStringLiteral("Gold: 678 \u2192 5000");
+    QTest::newRow("name and an item")
+        << QStringList{"cboItem1", "3", "txtName", "Bold"}
+        << QStringLiteral("Name: Aldric \u2192 Bold\nItem #1: %1 \u2192 %2")
+               .arg(items.name(1), items.name(3));
+    QTest::newRow("gold typed and put back") << QStringList{"txtGold", "5", "txtGold", "678"}
+                                             << QString();
+    QTest::newRow("five fields, the list cut short")
+        << QStringList{"txtSpellPointsCurrent", "1", "txtSpellPointsMax", "2",
+                       "txtHitPointsCurrent", "3", "txtGold", "4", "txtName", "Zed"}
+        << QStringLiteral("Name: Aldric \u2192 Zed\nGold: 678 \u2192 4\nHit Points (Current): 35 "
+                          "\u2192 3\nand 2 other fields");
+}
+
+// Below its question, the close prompt lists what a save would change, field by field, from the
+// character as opened to the window as it stands, in the window's order and at most a few lines;
+// fields typed back to what they were are not listed.
+void TestEditorWindow::closePromptListsWhatTheSaveWouldChange()
+{
+    QFETCH(QStringList, edits);
+    QFETCH(QString, listed);
+
+    frmMain *editor = openSample(1);
+    QVERIFY(editor);
+    for (qsizetype i = 0; i + 1 < edits.size(); i += 2) {
+        if (edits[i].startsWith(QLatin1String("cbo")))
+            QVERIFY(pickItem(control<QComboBox>(editor, edits[i]), edits[i + 1].toInt()));
+        else
+            typeInto(textBox(editor, edits[i]), edits[i + 1]);
+    }
+
+    SeenBox prompt;
+    ModalScript modals;
+    modals.then("QMessageBox", answerBox(QMessageBox::Cancel, &prompt));
+    QVERIFY(trigger(m_session.mainWindow(), "mnuClose"));
+    QVERIFY2(modals.passed(), qPrintable(modals.report()));
+    QCOMPARE(prompt.text, QStringLiteral("You have made changes to your Quenfar 1 character, "
+                                         "Aldric.  Do you want to save your changes before you "
+                                         "close their file?"));
+    QCOMPARE(prompt.informativeText, listed);
 }
 
 void TestEditorWindow::refusedSaveNamesTheFaultAndWritesNothing_data()
