@@ -533,10 +533,14 @@ void registerAll(const QString &folder)
     const CharacterLocation quenfar3 = bench::characterLocation(folder, GameKind::QF3);
     add(QStringLiteral("save-unsynced/QF3/guarded"), guardBenchmark, quenfar3, true);
     add(QStringLiteral("save-unsynced/QF3/unguarded"), guardBenchmark, quenfar3, false);
+    // A set number of saves: the windows are so short that a run timed by them would go on for
+    // minutes.
     add(QStringLiteral("race-window/QF3/last-check"), raceWindowBenchmark, quenfar3, false)
-        ->UseManualTime();
+        ->UseManualTime()
+        ->Iterations(2000);
     add(QStringLiteral("race-window/QF3/read-back"), raceWindowBenchmark, quenfar3, true)
-        ->UseManualTime();
+        ->UseManualTime()
+        ->Iterations(2000);
 
     for (int records : {273, 10'000, 100'000}) {
         const QString path = bench::writeRoster(folder, records);

@@ -583,11 +583,19 @@ void TestEditorWindow::closePromptListsWhatTheSaveWouldChange_data()
         << QStringList{"cboItem1", "3", "txtName", "Bold"}
         << QStringLiteral("Name: Aldric \u2192 Bold\nItem #1: %1 \u2192 %2")
                .arg(items.name(1), items.name(3));
-    QTest::newRow("gold typed and put back") << QStringList{"txtGold", "5", "txtGold", "678"}
-                                             << QString();
+    QTest::newRow("gold typed and put back")
+        << QStringList{"txtGold", "5", "txtGold", "678"} << QString();
     QTest::newRow("five fields, the list cut short")
-        << QStringList{"txtSpellPointsCurrent", "1", "txtSpellPointsMax", "2",
-                       "txtHitPointsCurrent", "3", "txtGold", "4", "txtName", "Zed"}
+        << QStringList{"txtSpellPointsCurrent",
+                       "1",
+                       "txtSpellPointsMax",
+                       "2",
+                       "txtHitPointsCurrent",
+                       "3",
+                       "txtGold",
+                       "4",
+                       "txtName",
+                       "Zed"}
         << QStringLiteral("Name: Aldric \u2192 Zed\nGold: 678 \u2192 4\nHit Points (Current): 35 "
                           "\u2192 3\nand 2 other fields");
 }
