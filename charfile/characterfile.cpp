@@ -311,18 +311,25 @@ StillThere stillThere(FileAccess &file, const QString &path, const FileStamp &fo
     return named == found.identity && length == found.length ? StillThere::Yes : StillThere::No;
 }
 
+// What a save writes: the character's compared bytes as the file held them and with the sheet's
+// fields put in, of which the first spanLength go out, at start.
+struct PlannedWrite {
+    qint64 start;
+    QByteArray original;
+    QByteArray patched;
+    qsizetype spanLength;
+    OwnWrites::Key place;
+};
+
 // The one write of a save, in place, then the wait for the device and the checks that it went
 // where the player thinks. Once the write has gone through, its bytes are this program's own, even
 // where the device cannot confirm them.
-SaveResult writeSpan(FileAccess &file, const CharacterLocation &location, const FileStamp &found,
-                     QByteArrayView original, const QByteArray &written, qsizetype spanLength)
+SaveResult writeSpan(FileAccess &file, const QString &path, const FileStamp &found,
+                     const PlannedWrite &planned)
 {
-    const OwnWrites::Key place = OwnWrites::keyOf(
-        found.identity, location.path, recordStart(layoutOf(location.kind).game, location));
-    const QByteArrayView span = QByteArrayView(written).first(spanLength);
-    const qint64 start = recordStart(layoutOf(location.kind).game, location);
-    const qint64 end = start + span.size();
-    switch (stillThere(file, location.path, found)) {
+    const qint64 start = planned.start;
+    const QByteArrayView span = QByteArrayView(planned.patched).first(planned.spanLength);
+    switch (stillThere(file, path, found)) {
     case StillThere::Yes:
         break;
     case StillThere::No:
@@ -337,17 +344,17 @@ SaveResult writeSpan(FileAccess &file, const CharacterLocation &location, const 
                                                               "written: %1"),
                                         file);
         // A write that stopped part way left new bytes among the old ones: put the old ones back.
-        file.writeAt(start, original.data(), span.size());
+        file.writeAt(start, planned.original.constData(), span.size());
         return failed;
     }
-    ownWrites().remember(place, written);
+    ownWrites().remember(planned.place, planned.patched);
     if (!file.sync())
         return fileFailure(notConfirmed(), file);
-    switch (stillThere(file, location.path, found)) {
+    switch (stillThere(file, path, found)) {
     case StillThere::Yes: {
-        SaveResult written;
-        written.ok = true;
-        return written;
+        SaveResult saved;
+        saved.ok = true;
+        return saved;
     }
     case StillThere::Unknown:
         return fileFailure(notConfirmed(), file);
@@ -356,7 +363,7 @@ SaveResult writeSpan(FileAccess &file, const CharacterLocation &location, const 
     }
     // Cut while the save wrote, and lengthened again by the write: the record the write brought
     // back goes again. A file of one character is left as the write made it.
-    if (start > 0 && file.size() == end) {
+    if (start > 0 && file.size() == start + span.size()) {
         file.truncate(start);
         file.sync();
     }
@@ -521,7 +528,9 @@ SaveResult saveCharacter(const CharacterLocation &location, const CharacterSheet
         return fileFailure(CharacterFileText::tr("The file could not be read: %1"), file);
     const OwnWrites::Key place = OwnWrites::keyOf(found.identity, location.path, start);
     if (expected && onDisk != expected->bytes && !ownWrites().wrote(place, onDisk)) {
-        SaveResult changed = plainFailure({});
+        SaveResult changed =
+            plainFailure(CharacterFileText::tr("Another program changed this character after it "
+                                               "was opened or last saved; nothing was written."));
         changed.changedOnDisk = true;
         changed.change = diskChange(layout, expected->bytes, onDisk);
         changed.stamp = found;
@@ -531,18 +540,17 @@ SaveResult saveCharacter(const CharacterLocation &location, const CharacterSheet
     if (found.length < start + layout.span)
         return plainFailure(tooShort(layout.game, location, found.length));
 
-    QByteArray written = onDisk;
+    PlannedWrite planned{start, onDisk, onDisk, layout.span, place};
     for (const Patch &patch : std::as_const(patches))
-        written.replace(patch.offset, patch.bytes.size(), patch.bytes);
-    if (SaveResult failed = writeSpan(file, location, found, onDisk, written, layout.span);
-        !failed.ok)
+        planned.patched.replace(patch.offset, patch.bytes.size(), patch.bytes);
+    if (SaveResult failed = writeSpan(file, location.path, found, planned); !failed.ok)
         return failed;
     if (!closer.closeNow())
         return fileFailure(notConfirmed(), file);
     SaveResult saved;
     saved.ok = true;
     saved.stamp = found;
-    saved.bytes = written;
+    saved.bytes = planned.patched;
     return saved;
 }
 
