@@ -828,6 +828,8 @@ void TestEditorWindow::fileChangedOnDiskAsksBeforeTheSave_data()
     QTest::addColumn<QString>("answer");
     // What the question lists, or nothing where the save asks nothing.
     QTest::addColumn<QStringList>("lines");
+    // The file's name, where not the game's usual one.
+    QTest::addColumn<QString>("fileName");
 
     const QStringList answers = {"btnSaveOverChange", "btnReloadFromFile", "btnCancelSave"};
     const QStringList sampleGold = {"678", "-5", "2000"};
@@ -837,27 +839,32 @@ void TestEditorWindow::fileChangedOnDiskAsksBeforeTheSave_data()
                 .arg(sampleGold[game - 1])};
         for (const QString &answer : answers)
             QTest::addRow("Quenfar %d gold rewritten in place, %s", game, qPrintable(answer))
-                << game << "gold in place" << answer << goldLine;
+                << game << "gold in place" << answer << goldLine << QString();
         QTest::addRow("Quenfar %d gold renamed over", game)
-            << game << "gold renamed over" << answers.first() << goldLine;
+            << game << "gold renamed over" << answers.first() << goldLine << QString();
     }
+    QTest::newRow("Quenfar 1 gold rewritten in place, a name with %1 and &")
+        << 1 << "gold in place" << answers[2]
+        << QStringList{"Gold is now 222222 (it was 678 when you opened it)."}
+        << QStringLiteral("50%1 & co\u2019s.tpw");
     QTest::newRow("Quenfar 3 records swapped, reload")
         << 3 << "records swapped" << answers[1]
-        << QStringList{"Record 2 now holds Gamma, not Beta."};
+        << QStringList{"Record 2 now holds Gamma, not Beta."} << QString();
     QTest::newRow("Quenfar 3 records swapped, save")
         << 3 << "records swapped" << answers[0]
-        << QStringList{"Record 2 now holds Gamma, not Beta."};
+        << QStringList{"Record 2 now holds Gamma, not Beta."} << QString();
     QTest::newRow("Quenfar 1 byte outside the fields")
         << 1 << "hidden byte" << answers[2]
-        << QStringList{"Only bytes that this window does not show changed."};
+        << QStringList{"Only bytes that this window does not show changed."} << QString();
     QTest::newRow("Quenfar 2 five fields, the list cut short")
         << 2 << "five fields" << answers[2]
         << QStringList{"Experience is now 1 (it was 54321 when you opened it).",
                        "Gold is now 2 (it was -5 when you opened it).",
                        "Hit Points (Max) is now 3 (it was -1 when you opened it).",
-                       "and 2 other fields"};
+                       "and 2 other fields"}
+        << QString();
     QTest::newRow("Quenfar 3 other records renamed over, record 2 as opened")
-        << 3 << "other record renamed over" << QString() << QStringList();
+        << 3 << "other record renamed over" << QString() << QStringList() << QString();
 }
 
 // A save into a file whose character another program changed, rewritten in place or written anew
@@ -873,11 +880,12 @@ void TestEditorWindow::fileChangedOnDiskAsksBeforeTheSave()
     QFETCH(QString, change);
     QFETCH(QString, answer);
     QFETCH(QStringList, lines);
+    QFETCH(QString, fileName);
 
     const Character alpha = quenfar3Sample(1, "Alpha");
     const Character gamma = quenfar3Sample(3, "Gamma");
     const QString path = m_session.write(
-        fileNameOf(game),
+        fileName.isEmpty() ? fileNameOf(game) : fileName,
         game == 3 ? roster({alpha, quenfar3Sample(2, "Beta"), gamma}) : sampleBytes(game));
     frmMain *editor = openCharacter(m_session.mainWindow(), game, path, 2);
     QVERIFY(editor);
