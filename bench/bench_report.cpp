@@ -221,6 +221,28 @@ int main(int argc, char *argv[])
                          QStringLiteral("save/%1/raw").arg(game), 3);
     }
 
+    report.heading(QStringLiteral("The save's guard, the wait for the device left out (bound: the "
+                                  "same save given nothing to compare)"),
+                   pairColumns);
+    report.timedPair(QStringLiteral("save QF3, compared with the record as loaded"),
+                     QStringLiteral("save-unsynced/QF3/guarded"),
+                     QStringLiteral("save-unsynced/QF3/unguarded"), 1.5, 1e6);
+    const std::optional<Median> guarded = report.find(QStringLiteral("save-unsynced/QF3/guarded"));
+    const std::optional<Median> unguarded =
+        report.find(QStringLiteral("save-unsynced/QF3/unguarded"));
+    if (guarded && unguarded)
+        out << QStringLiteral("\nThe comparison costs %1 per save.")
+                   .arg(duration(guarded->nanoseconds - unguarded->nanoseconds));
+    out << "\nTime in which another program's change goes unseen, up to the write:";
+    for (const auto &[what, name] :
+         {std::pair{"the last look at the path and length", "race-window/QF3/last-check"},
+          std::pair{"the read of the record", "race-window/QF3/read-back"}}) {
+        if (const std::optional<Median> window = report.find(QLatin1String(name)))
+            out << QStringLiteral(" from %1, %2;")
+                       .arg(QLatin1String(what), duration(window->nanoseconds));
+    }
+    out << '\n';
+
     report.heading(QStringLiteral("Roster listing (bound: a raw QFile read of the roster's bytes)"),
                    pairColumns);
     const int sizes[] = {273, 10'000, 100'000};

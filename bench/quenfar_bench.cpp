@@ -32,6 +32,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <optional>
 
 #if defined(Q_OS_WIN)
 #include <io.h>
@@ -151,6 +152,84 @@ void rawWriteBenchmark(benchmark::State &state, CharacterLocation location)
             return;
         }
         file.close();
+    }
+}
+
+// --- The save's guard -----------------------------------------------------------------------
+
+// The editor's file access without the wait for the device, which is most of a save's time and
+// would hide what the guard costs.
+class UnsyncedFileAccess : public FileAccess {
+public:
+    bool sync() override { return true; }
+};
+
+// A save given what the window expects on disk compares the character's bytes and asks the
+// record of this program's own writes; one given nothing does neither. Both look at the path and
+// the file's length before and after the write.
+void guardBenchmark(benchmark::State &state, CharacterLocation location, bool guarded)
+{
+    const CharacterSheet sheet = bench::sampleSheet(location.kind);
+    UnsyncedFileAccess file;
+    std::optional<CharacterOnDisk> expected = loadCharacter(location).onDisk();
+    for (auto _ : state) {
+        const SaveResult result =
+            saveCharacter(location, sheet, QLocale(), file, guarded ? expected : std::nullopt);
+        if (!result.ok) {
+            skip(state, result.error);
+            return;
+        }
+        expected = result.onDisk();
+    }
+}
+
+// Times, in a save, how long passes from the end of the save's last look at the file (its length,
+// after the path's identity) or from the end of its read of the character's bytes to the start of
+// its write: another program's change in that window is not seen.
+class RaceWindowAccess : public UnsyncedFileAccess {
+public:
+    qint64 size() override
+    {
+        const qint64 length = FileAccess::size();
+        m_lastLooked = Clock::now();
+        return length;
+    }
+    bool readAt(qint64 offset, char *data, qint64 length) override
+    {
+        const bool read = FileAccess::readAt(offset, data, length);
+        m_lastRead = Clock::now();
+        return read;
+    }
+    bool writeAt(qint64 offset, const char *data, qint64 length) override
+    {
+        const Clock::time_point writing = Clock::now();
+        m_window = writing - (m_fromTheRead ? m_lastRead : m_lastLooked);
+        return FileAccess::writeAt(offset, data, length);
+    }
+
+    explicit RaceWindowAccess(bool fromTheRead) : m_fromTheRead(fromTheRead) {}
+    double windowSeconds() const { return std::chrono::duration<double>(m_window).count(); }
+
+private:
+    bool m_fromTheRead;
+    Clock::time_point m_lastLooked;
+    Clock::time_point m_lastRead;
+    Clock::duration m_window{};
+};
+
+void raceWindowBenchmark(benchmark::State &state, CharacterLocation location, bool fromTheRead)
+{
+    const CharacterSheet sheet = bench::sampleSheet(location.kind);
+    RaceWindowAccess file(fromTheRead);
+    std::optional<CharacterOnDisk> expected = loadCharacter(location).onDisk();
+    for (auto _ : state) {
+        const SaveResult result = saveCharacter(location, sheet, QLocale(), file, expected);
+        if (!result.ok) {
+            skip(state, result.error);
+            return;
+        }
+        expected = result.onDisk();
+        state.SetIterationTime(file.windowSeconds());
     }
 }
 
@@ -451,6 +530,17 @@ void registerAll(const QString &folder)
         add(QStringLiteral("save/%1/c-locale").arg(game), saveBenchmark, location, QLocale::c());
         add(QStringLiteral("save/%1/raw").arg(game), rawWriteBenchmark, location);
     }
+    const CharacterLocation quenfar3 = bench::characterLocation(folder, GameKind::QF3);
+    add(QStringLiteral("save-unsynced/QF3/guarded"), guardBenchmark, quenfar3, true);
+    add(QStringLiteral("save-unsynced/QF3/unguarded"), guardBenchmark, quenfar3, false);
+    // A set number of saves: the windows are so short that a run timed by them would go on for
+    // minutes.
+    add(QStringLiteral("race-window/QF3/last-check"), raceWindowBenchmark, quenfar3, false)
+        ->UseManualTime()
+        ->Iterations(2000);
+    add(QStringLiteral("race-window/QF3/read-back"), raceWindowBenchmark, quenfar3, true)
+        ->UseManualTime()
+        ->Iterations(2000);
 
     for (int records : {273, 10'000, 100'000}) {
         const QString path = bench::writeRoster(folder, records);

@@ -8,7 +8,12 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QMutex>
 #include <QtEndian>
+
+#include <algorithm>
+#include <map>
+#include <tuple>
 
 namespace quenfar {
 
@@ -214,7 +219,9 @@ std::optional<SaveRefusal> encodeSheet(const GameLayout &layout, const Character
 
 SaveResult fileFailure(const QString &what, const FileAccess &file)
 {
-    return {false, std::nullopt, what.arg(file.errorString()), false, {}};
+    SaveResult failed;
+    failed.error = what.arg(file.errorString());
+    return failed;
 }
 
 // The opened file as it stands, or false where the system cannot say.
@@ -226,30 +233,163 @@ bool stampOf(FileAccess &file, FileStamp &stamp)
     return stamp.length >= 0;
 }
 
-QString changeOnDisk(const CharacterLocation &location, const FileStamp &expected,
-                     const FileStamp &found)
+// The bytes a character is compared by start at its record and take the whole record, or for a file
+// of one character the whole file (up to a bound); fewer where the file ends sooner.
+qint64 comparedLength(const GameInfo &game, qint64 start, qint64 fileLength)
 {
-    const QString path = QDir::toNativeSeparators(location.path);
-    if (found.identity != expected.identity)
-        return CharacterFileText::tr(
-                   "The file \u201C%1\u201D was replaced by another file after this "
-                   "character was opened or last saved.")
-            .arg(path);
-    if (location.recordNumber > 0)
-        return CharacterFileText::tr(
-                   "The file \u201C%1\u201D is now %2 bytes long where it was %3 when this "
-                   "character was opened or last saved, so record %4 may now hold another "
-                   "character.")
-            .arg(path)
-            .arg(found.length)
-            .arg(expected.length)
-            .arg(location.recordNumber);
-    return CharacterFileText::tr(
-               "The file \u201C%1\u201D is now %2 bytes long where it was %3 when this character "
-               "was opened or last saved, so it may now hold another character.")
-        .arg(path)
-        .arg(found.length)
-        .arg(expected.length);
+    const qint64 wanted = game.isRoster() ? game.recordSize : MaxComparedFileBytes;
+    return qBound<qint64>(0, fileLength - start, wanted);
+}
+
+// What this program's own saves last wrote, per file and place: bytes on disk equal to them are not
+// another program's change, so two windows on one character keep "the later save wins".
+class OwnWrites {
+public:
+    using Key = std::tuple<quint64, quint64, QString, qint64>;
+
+    static Key keyOf(const FileIdentity &identity, const QString &path, qint64 start)
+    {
+        return {identity.device, identity.file, path, start};
+    }
+
+    void remember(const Key &key, const QByteArray &bytes)
+    {
+        const QMutexLocker lock(&m_mutex);
+        m_written[key] = bytes;
+    }
+
+    bool wrote(const Key &key, const QByteArray &bytes)
+    {
+        const QMutexLocker lock(&m_mutex);
+        const auto found = m_written.find(key);
+        return found != m_written.end() && found->second == bytes;
+    }
+
+private:
+    QMutex m_mutex;
+    std::map<Key, QByteArray> m_written;
+};
+
+OwnWrites &ownWrites()
+{
+    static OwnWrites writes;
+    return writes;
+}
+
+DiskChange diskChange(const GameLayout &layout, const QByteArray &expected, const QByteArray &found)
+{
+    DiskChange change;
+    change.was = sheetFromBytes(layout.game.kind, expected);
+    change.now = sheetFromBytes(layout.game.kind, found);
+    change.fields = differingFields(layout.game.kind, change.was, change.now);
+    change.cutShort = found.size() < layout.span;
+    return change;
+}
+
+QString replacedWhileSaving()
+{
+    return CharacterFileText::tr("The file was replaced while the character was being saved; your "
+                                 "edits are still in this window.");
+}
+
+SaveResult plainFailure(const QString &why)
+{
+    SaveResult failed;
+    failed.error = why;
+    return failed;
+}
+
+QString tooShort(const GameInfo &game, const CharacterLocation &location, qint64 length)
+{
+    if (!game.isRoster())
+        return CharacterFileText::tr("The file is only %1 bytes long, too short to hold a whole "
+                                     "character; nothing was written.")
+            .arg(length);
+    return CharacterFileText::tr("The roster is only %1 bytes long, too short to hold all of "
+                                 "record %2; nothing was written.")
+        .arg(length)
+        .arg(location.recordNumber);
+}
+
+QString notConfirmed()
+{
+    return CharacterFileText::tr("The character was written, but the system could not confirm "
+                                 "that it reached the disk: %1");
+}
+
+// Whether the path still names the opened file, and that file is as long as the save found it.
+// Before the write this is the last check; after it, it finds a file renamed over the path or
+// cut or lengthened by another program while the save wrote.
+enum class StillThere { Yes, No, Unknown };
+
+StillThere stillThere(FileAccess &file, const QString &path, const FileStamp &found)
+{
+    FileIdentity named;
+    if (!file.identifyPath(path, named))
+        return StillThere::Unknown;
+    const qint64 length = file.size();
+    if (length < 0)
+        return StillThere::Unknown;
+    return named == found.identity && length == found.length ? StillThere::Yes : StillThere::No;
+}
+
+// What a save writes: the character's compared bytes as the file held them and with the sheet's
+// fields put in, of which the first spanLength go out, at start.
+struct PlannedWrite {
+    qint64 start;
+    QByteArray original;
+    QByteArray patched;
+    qsizetype spanLength;
+    OwnWrites::Key place;
+};
+
+// The one write of a save, in place, then the wait for the device and the checks that it went
+// where the player thinks. Once the write has gone through, its bytes are this program's own, even
+// where the device cannot confirm them.
+SaveResult writeSpan(FileAccess &file, const QString &path, const FileStamp &found,
+                     const PlannedWrite &planned)
+{
+    const qint64 start = planned.start;
+    const QByteArrayView span = QByteArrayView(planned.patched).first(planned.spanLength);
+    switch (stillThere(file, path, found)) {
+    case StillThere::Yes:
+        break;
+    case StillThere::No:
+        return plainFailure(replacedWhileSaving());
+    case StillThere::Unknown:
+        return fileFailure(CharacterFileText::tr("The file could not be read: %1"), file);
+    }
+    // A termination signal waits until the bytes are on the device.
+    const SaveInProgress saving;
+    if (!file.writeAt(start, span.data(), span.size())) {
+        SaveResult failed = fileFailure(CharacterFileText::tr("The character could not be "
+                                                              "written: %1"),
+                                        file);
+        // A write that stopped part way left new bytes among the old ones: put the old ones back.
+        file.writeAt(start, planned.original.constData(), span.size());
+        return failed;
+    }
+    ownWrites().remember(planned.place, planned.patched);
+    if (!file.sync())
+        return fileFailure(notConfirmed(), file);
+    switch (stillThere(file, path, found)) {
+    case StillThere::Yes: {
+        SaveResult saved;
+        saved.ok = true;
+        return saved;
+    }
+    case StillThere::Unknown:
+        return fileFailure(notConfirmed(), file);
+    case StillThere::No:
+        break;
+    }
+    // Cut while the save wrote, and lengthened again by the write: the record the write brought
+    // back goes again. A file of one character is left as the write made it.
+    if (start > 0 && file.size() == start + span.size()) {
+        file.truncate(start);
+        file.sync();
+    }
+    return plainFailure(replacedWhileSaving());
 }
 
 } // namespace
@@ -282,6 +422,52 @@ std::optional<SaveRefusal> saveRefusal(GameKind kind, const CharacterSheet &shee
     return encodeSheet(layoutOf(kind), tidied, locale, unused);
 }
 
+std::optional<CharacterOnDisk> LoadResult::onDisk() const
+{
+    if (!stamp)
+        return std::nullopt;
+    return CharacterOnDisk{*stamp, bytes};
+}
+
+CharacterSheet sheetFromBytes(GameKind kind, QByteArrayView bytes)
+{
+    const GameLayout &layout = layoutOf(kind);
+    CharacterSheet sheet;
+    for (const FieldPlace &place : layout.fields) {
+        LoadStep step;
+        if (place.encoding != Encoding::Zero &&
+            decodeField(place, bytes, layout.game.highestItemCode, step))
+            applyLoadStep(sheet, step);
+    }
+    return sheet;
+}
+
+QList<SheetField> differingFields(GameKind kind, const CharacterSheet &was,
+                                  const CharacterSheet &now)
+{
+    QList<SheetField> fields;
+    for (const FieldPlace &place : layoutOf(kind).fields) {
+        const SheetField field = place.field;
+        if (place.encoding == Encoding::Zero)
+            continue;
+        const bool differs = field.kind == FieldKind::Item
+                                 ? was.Item[field.slot - 1] != now.Item[field.slot - 1]
+                                 : *was.text(field) != *now.text(field);
+        if (differs)
+            fields.append(field);
+    }
+    // The name and the numbers first, then each item with its uses.
+    const auto order = [](SheetField field) {
+        return field.kind < FieldKind::Item
+                   ? std::pair(int(field.kind), 0)
+                   : std::pair(int(FieldKind::Item),
+                               2 * field.slot + (field.kind == FieldKind::ItemExtra));
+    };
+    std::stable_sort(fields.begin(), fields.end(),
+                     [&order](SheetField a, SheetField b) { return order(a) < order(b); });
+    return fields;
+}
+
 LoadResult loadCharacter(const CharacterLocation &location)
 {
     FileAccess file;
@@ -311,12 +497,13 @@ LoadResult loadCharacter(const CharacterLocation &location, FileAccess &file)
     }
     result.stamp = stamp;
     const qint64 length = stamp.length;
-    QByteArray bytes(qBound<qint64>(0, length - start, qint64(layout.span)), '\0');
+    QByteArray bytes(comparedLength(layout.game, start, length), '\0');
     if (!bytes.isEmpty() && !file.readAt(start, bytes.data(), bytes.size())) {
         result.error =
             CharacterFileText::tr("The file could not be read: %1").arg(file.errorString());
         return result;
     }
+    result.bytes = bytes;
 
     for (const FieldPlace &place : layout.fields) {
         if (place.encoding == Encoding::Zero)
@@ -341,15 +528,18 @@ SaveResult saveCharacter(const CharacterLocation &location, const CharacterSheet
 
 SaveResult saveCharacter(const CharacterLocation &location, const CharacterSheet &sheet,
                          const QLocale &locale, FileAccess &file,
-                         const std::optional<FileStamp> &expected)
+                         const std::optional<CharacterOnDisk> &expected)
 {
     const GameLayout &layout = layoutOf(location.kind);
     if (!recordNumberFits(layout.game, location))
-        return {false, std::nullopt, noSuchRecord(location), false, {}};
+        return plainFailure(noSuchRecord(location));
 
     QList<Patch> patches;
-    if (const std::optional<SaveRefusal> refusal = encodeSheet(layout, sheet, locale, patches))
-        return {false, refusal->field, refusal->reason, false, {}};
+    if (const std::optional<SaveRefusal> refusal = encodeSheet(layout, sheet, locale, patches)) {
+        SaveResult refused = plainFailure(refusal->reason);
+        refused.field = refusal->field;
+        return refused;
+    }
 
     if (!file.open(location.path, FileAccess::Mode::ReadWrite))
         return fileFailure(CharacterFileText::tr("The file could not be opened for writing: %1"),
@@ -357,53 +547,41 @@ SaveResult saveCharacter(const CharacterLocation &location, const CharacterSheet
     CloseOnExit closer(file);
 
     // The file that was opened is the one written, so it is the one compared, whatever the path
-    // names by now.
+    // names by now. Bytes between the fields are read back with the rest of what is compared and
+    // written unchanged, so the span goes out in one write.
     FileStamp found;
     if (!stampOf(file, found))
         return fileFailure(CharacterFileText::tr("The file could not be read: %1"), file);
-    if (expected && *expected != found)
-        return {false, std::nullopt, changeOnDisk(location, *expected, found), true, found};
-
     const qint64 start = recordStart(layout.game, location);
-    const qint64 length = found.length;
-    if (length < start + layout.span) {
-        const QString what =
-            !layout.game.isRoster()
-                ? CharacterFileText::tr("The file is only %1 bytes long, too short to "
-                                        "hold a whole character; nothing was written.")
-                      .arg(length)
-                : CharacterFileText::tr("The roster is only %1 bytes long, too short to "
-                                        "hold all of record %2; nothing was written.")
-                      .arg(length)
-                      .arg(location.recordNumber);
-        return {false, std::nullopt, what, false, {}};
-    }
-
-    // Bytes between the fields are read back and written unchanged, so the span goes out in one
-    // write.
-    QByteArray span(layout.span, '\0');
-    if (!file.readAt(start, span.data(), span.size()))
+    QByteArray onDisk(comparedLength(layout.game, start, found.length), '\0');
+    if (!onDisk.isEmpty() && !file.readAt(start, onDisk.data(), onDisk.size()))
         return fileFailure(CharacterFileText::tr("The file could not be read: %1"), file);
-    const QByteArray original = span;
-    for (const Patch &patch : std::as_const(patches))
-        span.replace(patch.offset, patch.bytes.size(), patch.bytes);
-    const QString notWritten = CharacterFileText::tr("The character could not be written: %1");
-    {
-        // A termination signal waits until the bytes are on the device.
-        const SaveInProgress saving;
-        if (!file.writeAt(start, span.constData(), span.size())) {
-            SaveResult failed = fileFailure(notWritten, file);
-            // A write that stopped part way left new bytes among the old ones: put the old ones
-            // back.
-            file.writeAt(start, original.constData(), original.size());
-            return failed;
-        }
-        if (!file.sync())
-            return fileFailure(notWritten, file);
+    const OwnWrites::Key place = OwnWrites::keyOf(found.identity, location.path, start);
+    if (expected && onDisk != expected->bytes && !ownWrites().wrote(place, onDisk)) {
+        SaveResult changed =
+            plainFailure(CharacterFileText::tr("Another program changed this character after it "
+                                               "was opened or last saved; nothing was written."));
+        changed.changedOnDisk = true;
+        changed.change = diskChange(layout, expected->bytes, onDisk);
+        changed.stamp = found;
+        changed.bytes = onDisk;
+        return changed;
     }
+    if (found.length < start + layout.span)
+        return plainFailure(tooShort(layout.game, location, found.length));
+
+    PlannedWrite planned{start, onDisk, onDisk, layout.span, place};
+    for (const Patch &patch : std::as_const(patches))
+        planned.patched.replace(patch.offset, patch.bytes.size(), patch.bytes);
+    if (SaveResult failed = writeSpan(file, location.path, found, planned); !failed.ok)
+        return failed;
     if (!closer.closeNow())
-        return fileFailure(notWritten, file);
-    return {true, std::nullopt, {}, false, found};
+        return fileFailure(notConfirmed(), file);
+    SaveResult saved;
+    saved.ok = true;
+    saved.stamp = found;
+    saved.bytes = planned.patched;
+    return saved;
 }
 
 } // namespace quenfar

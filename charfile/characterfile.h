@@ -37,6 +37,18 @@ struct FileStamp {
     friend bool operator==(const FileStamp &, const FileStamp &) = default;
 };
 
+// A character as a window last knew it on disk: the file's stamp, and the bytes the character was
+// read from or last written as (the whole file for a game of one character per file, up to
+// MaxComparedFileBytes; the whole record of a roster). A save compares the bytes, not the stamp.
+struct CharacterOnDisk {
+    FileStamp stamp;
+    QByteArray bytes;
+};
+
+// A file of one character is compared whole up to this many bytes; a bigger one by its first bytes,
+// among which the character lies.
+constexpr qint64 MaxComparedFileBytes = 1 << 20;
+
 // The fields a load read, in the order it read them, up to the first failure.
 struct LoadResult {
     QList<LoadStep> steps;
@@ -44,6 +56,11 @@ struct LoadResult {
     QString error;
     // The file as the load found it, once it was opened and its length known.
     std::optional<FileStamp> stamp;
+    // The character's bytes as read: the whole file, or the roster's whole record.
+    QByteArray bytes;
+
+    // What a save of this character expects on disk; none when the load never found the file.
+    std::optional<CharacterOnDisk> onDisk() const;
 };
 
 // Puts one read field into a sheet, the way an editor window puts it into its control.
@@ -66,28 +83,53 @@ struct SaveRefusal {
 std::optional<SaveRefusal> saveRefusal(GameKind kind, const CharacterSheet &sheet,
                                        const QLocale &locale = QLocale());
 
+// The fields of the game in which two sheets differ: the name and the numbers in the order the
+// window shows them, then slot by slot each item and its uses.
+QList<SheetField> differingFields(GameKind kind, const CharacterSheet &was,
+                                  const CharacterSheet &now);
+
+// The character that a character's bytes hold (see CharacterOnDisk), the fields they hold whole.
+CharacterSheet sheetFromBytes(GameKind kind, QByteArrayView bytes);
+
+// How a character's bytes on disk differ from those a save expected.
+struct DiskChange {
+    // The character as the window opened or last saved it, and as the file now holds it.
+    CharacterSheet was;
+    CharacterSheet now;
+    // The fields that differ; empty where only bytes outside the fields changed.
+    QList<SheetField> fields;
+    // The file now ends before the character's last field.
+    bool cutShort = false;
+};
+
 struct SaveResult {
     bool ok = false;
     // The field that kept the sheet from being saved; empty for a failure of the file itself.
     std::optional<SheetField> field;
     QString error;
-    // The file is not the one the save expected (see saveCharacter): nothing was written, and
-    // `error` says what changed.
+    // The character's bytes on disk are not those the save expected, nor those this program last
+    // wrote there (see saveCharacter): nothing was written, and `change` says what changed.
     bool changedOnDisk = false;
-    // The file as the save found it: after a save that wrote, the file as it now stands; after
-    // a change on disk, the file as it was found instead.
+    std::optional<DiskChange> change;
+    // The file as the save found it: after a save that wrote, the file as it now stands and the
+    // bytes written; after a change on disk, the file and the bytes as found instead.
     FileStamp stamp;
+    QByteArray bytes;
+
+    CharacterOnDisk onDisk() const { return {stamp, bytes}; }
 };
 
 // Writes every field of the game into the character's bytes, in place, with one write, after
 // checking that each field fits its stored form, then waits until the bytes have reached the
 // device and closes the file. Nothing is written when any check fails. With `expected`, nothing is
-// written either when the opened file is another file or of another length; saving again with the
-// stamp that such a result gives writes into the file as it now is.
+// written either when the character's bytes on disk are neither those expected nor those this
+// program's last save wrote there; saving again with what such a result found writes into the file
+// as it now is. After the write, a file no longer at the path, or one another program lengthened or
+// cut while the save wrote, fails the save (a growth the write caused is cut off again).
 SaveResult saveCharacter(const CharacterLocation &location, const CharacterSheet &sheet,
                          const QLocale &locale = QLocale());
 SaveResult saveCharacter(const CharacterLocation &location, const CharacterSheet &sheet,
                          const QLocale &locale, FileAccess &file,
-                         const std::optional<FileStamp> &expected = std::nullopt);
+                         const std::optional<CharacterOnDisk> &expected = std::nullopt);
 
 } // namespace quenfar

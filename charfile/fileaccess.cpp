@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 
@@ -14,6 +15,7 @@
 #include <windows.h>
 #else
 #include <cerrno>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -87,6 +89,32 @@ QString systemReason(int error)
     return qt_error_string(error);
 }
 
+// A name whose bytes are not valid in the system's encoding (such as a 0xFF byte in UTF-8) comes to
+// the program with a replacement character in their place, and so names nothing. Its folder then
+// holds a file whose name reads the same but whose bytes differ. (Qt's own folder listing leaves
+// such names out, so the folder is read here.)
+bool nameNotInSystemEncoding(const QString &path)
+{
+    const QFileInfo info(path);
+    const QString name = info.fileName();
+    if (!name.contains(QChar::ReplacementCharacter))
+        return false;
+    DIR *folder = ::opendir(QFile::encodeName(info.path()).constData());
+    if (!folder)
+        return false;
+    const QByteArray encoded = QFile::encodeName(name);
+    bool found = false;
+    while (const dirent *entry = ::readdir(folder)) {
+        const QByteArray bytes(entry->d_name);
+        if (bytes != encoded && QFile::decodeName(bytes) == name) {
+            found = true;
+            break;
+        }
+    }
+    ::closedir(folder);
+    return found;
+}
+
 #endif
 
 } // namespace
@@ -149,6 +177,41 @@ bool FileAccess::identify(FileIdentity &identity)
     identity.device = information.dwVolumeSerialNumber;
     identity.file = quint64(information.nFileIndexHigh) << 32 | information.nFileIndexLow;
     return true;
+}
+
+bool FileAccess::identifyPath(const QString &path, FileIdentity &identity)
+{
+    // Opened for neither reading nor writing, which the file's sharing never refuses; a folder
+    // needs the backup flag to be opened at all.
+    const QString native = QDir::toNativeSeparators(path);
+    HANDLE handle = CreateFileW(reinterpret_cast<const wchar_t *>(native.utf16()), 0,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND)
+            return fail(systemReason(error));
+        identity = {};
+        return true;
+    }
+    BY_HANDLE_FILE_INFORMATION information;
+    const bool known = GetFileInformationByHandle(handle, &information);
+    const DWORD error = GetLastError();
+    CloseHandle(handle);
+    if (!known)
+        return fail(systemReason(error));
+    identity.device = information.dwVolumeSerialNumber;
+    identity.file = quint64(information.nFileIndexHigh) << 32 | information.nFileIndexLow;
+    return true;
+}
+
+bool FileAccess::truncate(qint64 length)
+{
+    FILE_END_OF_FILE_INFO end{};
+    end.EndOfFile.QuadPart = length;
+    return SetFileInformationByHandle(handleOf(m_handle), FileEndOfFileInfo, &end, sizeof end)
+               ? true
+               : failWithSystemReason();
 }
 
 qint64 FileAccess::size()
@@ -229,8 +292,11 @@ bool FileAccess::open(const QString &path, Mode mode)
     // Looked at before it is opened: opening a device can do something of its own (rewind a tape,
     // hang up a line).
     struct stat status;
-    if (::stat(name.constData(), &status) != 0)
-        return errno == ENOENT ? fail(noSuchFile()) : failWithSystemReason();
+    if (::stat(name.constData(), &status) != 0) {
+        if (errno != ENOENT)
+            return failWithSystemReason();
+        return fail(nameNotInSystemEncoding(path) ? systemReason(EILSEQ) : noSuchFile());
+    }
     if (S_ISDIR(status.st_mode))
         return fail(aFolder());
     if (!S_ISREG(status.st_mode))
@@ -269,6 +335,29 @@ bool FileAccess::identify(FileIdentity &identity)
     identity.device = quint64(status.st_dev);
     identity.file = quint64(status.st_ino);
     return true;
+}
+
+bool FileAccess::identifyPath(const QString &path, FileIdentity &identity)
+{
+    struct stat status;
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0) {
+        if (errno != ENOENT)
+            return failWithSystemReason();
+        identity = {};
+        return true;
+    }
+    identity.device = quint64(status.st_dev);
+    identity.file = quint64(status.st_ino);
+    return true;
+}
+
+bool FileAccess::truncate(qint64 length)
+{
+    int result;
+    do {
+        result = ::ftruncate(m_fd, off_t(length));
+    } while (result != 0 && errno == EINTR);
+    return result == 0 ? true : failWithSystemReason();
 }
 
 qint64 FileAccess::size()

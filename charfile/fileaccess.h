@@ -32,9 +32,15 @@ public:
     // (reading a pipe would block).
     virtual bool open(const QString &path, Mode mode);
     virtual bool identify(FileIdentity &identity);
+    // Which file the path names now, without opening it for reading or writing: compared with the
+    // opened file's identity, it tells whether the file was renamed away or replaced. A path that
+    // names nothing has the identity 0, 0, which no file has.
+    virtual bool identifyPath(const QString &path, FileIdentity &identity);
     virtual qint64 size();
     virtual bool readAt(qint64 offset, char *data, qint64 length);
     virtual bool writeAt(qint64 offset, const char *data, qint64 length);
+    // Cuts the file to the length, as when a write made it longer than it should be.
+    virtual bool truncate(qint64 length);
     // Waits until what was written has reached the device.
     virtual bool sync();
     // Closes the file; false when the system reports that the file's data may be lost. The file is

@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QStringListModel>
 
 using namespace quenfar;
@@ -315,17 +316,26 @@ CharacterLocation frmMain::location() const
 
 void frmMain::loadFromFile()
 {
+    if (readFromFile())
+        applyLayoutStep();
+}
+
+// Fills the fields from the file; a failure is told and leaves the fields read so far, locked.
+bool frmMain::readFromFile()
+{
     const LoadResult result = loadCharacter(location(), *m_fileAccess);
     for (const LoadStep &step : result.steps)
         applyLoadStep(step);
     if (!result.ok) {
+        m_loaded = false;
         showLoadError(result.error);
         lockFields();
-        return;
+        return false;
     }
-    applyLayoutStep();
     m_loaded = true;
-    m_stamp = result.stamp;
+    m_onDisk = result.onDisk();
+    m_savedSinceLoad = false;
+    return true;
 }
 
 QLineEdit *frmMain::textField(SheetField field) const
@@ -485,49 +495,132 @@ bool frmMain::SaveCharacter()
     }
     ValidateNumbers();
     const CharacterSheet tidied = sheet();
-    SaveResult result = saveCharacter(location(), tidied, QLocale(), *m_fileAccess, m_stamp);
+    SaveResult result = saveCharacter(location(), tidied, QLocale(), *m_fileAccess, m_onDisk);
     // Asked again should the file change once more while the question is open.
     while (result.changedOnDisk) {
-        if (!confirmSaveOverChange(result.error))
+        switch (askAboutChange(*result.change)) {
+        case AnswerToChange::Cancel:
             return false;
-        result = saveCharacter(location(), tidied, QLocale(), *m_fileAccess, result.stamp);
-    }
-    if (!result.ok) {
-        const QString message =
-            result.field ? result.error
-                         : tr("The character could not be saved to \u201C%1\u201D.\n\n%2")
-                               .arg(QDir::toNativeSeparators(strFile), result.error);
-        showPlainMessage(window(), QMessageBox::Warning, message);
-        if (result.field) {
-            QWidget *atFault = result.field->kind == FieldKind::Item
-                                   ? static_cast<QWidget *>(cboItem[result.field->slot - 1])
-                                   : textField(*result.field);
-            atFault->setFocus(Qt::OtherFocusReason);
+        case AnswerToChange::Reload:
+            if (readFromFile())
+                blnDirty = false;
+            return false;
+        case AnswerToChange::SaveOverIt:
+            break;
         }
+        result = saveCharacter(location(), tidied, QLocale(), *m_fileAccess, result.onDisk());
+    }
+    // Every field was checked above, so what fails here is the file.
+    if (!result.ok) {
+        showPlainMessage(window(), QMessageBox::Warning,
+                         tr("The character could not be saved to \u201C%1\u201D.\n\n%2")
+                             .arg(QDir::toNativeSeparators(strFile), result.error));
         return false;
     }
-    m_stamp = result.stamp;
+    m_onDisk = result.onDisk();
+    m_savedSinceLoad = true;
     blnDirty = false;
     return true;
 }
 
-bool frmMain::confirmSaveOverChange(const QString &change)
+QString frmMain::valueText(const CharacterSheet &sheet, SheetField field) const
 {
-    return QMessageBox::question(
-               window(), messageBoxTitle(), change + tr("\n\nSave this character into it anyway?"),
-               QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
+    if (field.kind == FieldKind::Item) {
+        const int code = sheet.Item[field.slot - 1];
+        return code == CharacterSheet::NoSelection ? tr("no item") : strItems.name(code);
+    }
+    const QString &text = *sheet.text(field);
+    return text.isEmpty() ? tr("empty") : text;
+}
+
+namespace {
+
+// A list of changes is cut to this many lines, and the rest counted.
+constexpr qsizetype MostChangesListed = 3;
+
+QString limitedList(const QStringList &lines)
+{
+    if (lines.size() <= MostChangesListed + 1)
+        return lines.join(QLatin1Char('\n'));
+    const qsizetype others = lines.size() - MostChangesListed;
+    return lines.first(MostChangesListed).join(QLatin1Char('\n')) + QLatin1Char('\n') +
+           frmMain::tr("and %1 other fields").arg(others);
+}
+
+} // namespace
+
+QStringList frmMain::changeLines(const DiskChange &change) const
+{
+    if (change.cutShort)
+        return {m_game.isRoster()
+                    ? tr("The roster now ends before the end of record %1.").arg(intCharNum)
+                    : tr("The file now ends before the end of the character.")};
+    if (change.fields.isEmpty())
+        return {tr("Only bytes that this window does not show changed.")};
+    if (m_game.isRoster() && change.fields.contains(SheetField{FieldKind::Name, 0}))
+        return {tr("Record %1 now holds %2, not %3.")
+                    .arg(QString::number(intCharNum), change.now.Name, change.was.Name)};
+    const QString line = m_savedSinceLoad ? tr("%1 is now %2 (it was %3 when you last saved it).")
+                                          : tr("%1 is now %2 (it was %3 when you opened it).");
+    QStringList lines;
+    for (const SheetField field : change.fields)
+        lines << line.arg(fieldLabel(field), valueText(change.now, field),
+                          valueText(change.was, field));
+    return lines;
+}
+
+frmMain::AnswerToChange frmMain::askAboutChange(const DiskChange &change)
+{
+    QMessageBox box(QMessageBox::Question, messageBoxTitle(),
+                    tr("Another program changed this character in \u201C%1\u201D after you "
+                       "opened or last saved it:\n\n%2\n\nSave your edits into the file as it "
+                       "is now, or reload the character from it and drop your edits?")
+                        .arg(QDir::toNativeSeparators(strFile), limitedList(changeLines(change))),
+                    QMessageBox::NoButton, window());
+    QPushButton *saveOverIt = box.addButton(tr("&Save My Edits"), QMessageBox::AcceptRole);
+    saveOverIt->setObjectName(QStringLiteral("btnSaveOverChange"));
+    QPushButton *reload = box.addButton(tr("&Reload From File"), QMessageBox::DestructiveRole);
+    reload->setObjectName(QStringLiteral("btnReloadFromFile"));
+    QPushButton *cancel = box.addButton(QMessageBox::Cancel);
+    cancel->setObjectName(QStringLiteral("btnCancelSave"));
+    box.setDefaultButton(cancel);
+    box.setEscapeButton(cancel);
+    showWordsAsTheyStand(box);
+    box.exec();
+    if (box.clickedButton() == saveOverIt)
+        return AnswerToChange::SaveOverIt;
+    if (box.clickedButton() == reload)
+        return AnswerToChange::Reload;
+    return AnswerToChange::Cancel;
+}
+
+// What a save would change, field by field, from the character as loaded or last saved.
+QString frmMain::changesToSave() const
+{
+    if (!m_onDisk)
+        return {};
+    const CharacterSheet was = sheetFromBytes(m_game.kind, m_onDisk->bytes);
+    const CharacterSheet now = sheet();
+    QStringList lines;
+    for (const SheetField field : differingFields(m_game.kind, was, now))
+        lines << tr("%1: %2 \u2192 %3")
+                     .arg(fieldLabel(field), valueText(was, field), valueText(now, field));
+    return limitedList(lines);
 }
 
 bool frmMain::promptToSave()
 {
     if (!blnDirty)
         return true;
-    const QMessageBox::StandardButton answer = showPlainMessage(
-        window(), QMessageBox::Question,
-        tr("You have made changes to your Quenfar %1 character, %2.  Do you want to "
-           "save your changes before you close their file?")
-            .arg(QString::number(intType), strCharName),
-        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
+    QMessageBox box(QMessageBox::Question, messageBoxTitle(),
+                    tr("You have made changes to your Quenfar %1 character, %2.  Do you want to "
+                       "save your changes before you close their file?")
+                        .arg(QString::number(intType), strCharName),
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, window());
+    box.setDefaultButton(QMessageBox::Yes);
+    box.setInformativeText(changesToSave());
+    showWordsAsTheyStand(box);
+    const auto answer = QMessageBox::StandardButton(box.exec());
     return answer == QMessageBox::No || (answer == QMessageBox::Yes && SaveCharacter());
 }
 

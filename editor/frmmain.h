@@ -33,8 +33,9 @@ public:
     void Load();
 
     // Tidies the numbers and writes the character into its file; false, after telling the player
-    // why, when nothing could be saved. When the file is not the one the window loaded or last
-    // saved, or not of that length, it asks first, and writes nothing unless the player says Yes.
+    // why, when nothing could be saved. When another program changed the character's bytes since
+    // the window loaded or last saved them, it asks first, naming what changed: save the edits
+    // into the file as it now is, reload the window from it (writing nothing), or cancel.
     bool SaveCharacter();
 
     // The close prompt, when the window holds unsaved changes: true when the window may go (saved,
@@ -75,6 +76,7 @@ private:
     void LoadQF2Character();
     void LoadQF3Character();
     void loadFromFile();
+    bool readFromFile();
     void applyLoadStep(const quenfar::LoadStep &step);
     void applyLayoutStep();
     void lockFields();
@@ -87,7 +89,11 @@ private:
     void centreTitle();
     void showLoadError(const QString &reason);
     quenfar::CharacterLocation location() const;
-    bool confirmSaveOverChange(const QString &change);
+    enum class AnswerToChange { SaveOverIt, Reload, Cancel };
+    AnswerToChange askAboutChange(const quenfar::DiskChange &change);
+    QString valueText(const quenfar::CharacterSheet &sheet, quenfar::SheetField field) const;
+    QStringList changeLines(const quenfar::DiskChange &change) const;
+    QString changesToSave() const;
 
     qint16 intType = 0;
     const quenfar::GameInfo &m_game;
@@ -95,8 +101,9 @@ private:
     QString strCharName;
     quenfar::ItemCatalogue strItems;
     bool m_loaded = false;
-    // The file as the window loaded or last saved it.
-    std::optional<quenfar::FileStamp> m_stamp;
+    // The character as the window loaded or last saved it.
+    std::optional<quenfar::CharacterOnDisk> m_onDisk;
+    bool m_savedSinceLoad = false;
     std::unique_ptr<quenfar::FileAccess> m_fileAccess;
 
     QLabel *imgTitle = nullptr;

@@ -21,6 +21,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <future>
 #include <thread>
 
@@ -89,29 +90,62 @@ enum class PathMade {
 // How a file changes on disk while a character of it is open in the editor.
 enum class DiskChange {
     RenamedOver,      // another character's file renamed over it, as games and sync tools save
+    GoldRenamedOver,  // the file with other gold written anew and renamed over it
+    GoldInPlace,      // rewritten in place with other gold: the same file, the same length
+    HiddenByte,       // in place, a byte that no field covers
     RecordRemoved,    // rewritten in place one record shorter (a file of one character: cut short)
     RecordAdded,      // rewritten in place one record longer
-    SavedByTheEditor, // saved in place by another window of the editor
+    RecordsSwapped,   // records 2 and 3 of a roster change places
+    SavedByTheEditor, // saved in place by another save of this program
 };
+
+// A file name with a byte that is not valid UTF-8, in the folder.
+QByteArray notUtf8Name(const QString &folder)
+{
+    return QFile::encodeName(folder) + "/bad\xFF.tpw";
+}
+
+// Where the character's gold lies in its file.
+qint64 goldAt(const CharacterLocation &location)
+{
+    return fixture::startOf(location.kind, location.recordNumber) +
+           fixture::placeOf(fixture::layoutFor(location.kind), {FieldKind::Gold, 0}).offset;
+}
+
+bool renameOver(const QString &path, const QByteArray &bytes)
+{
+    const QString written = path + QStringLiteral(".new");
+    return writeWhole(written, bytes) && ::rename(QFile::encodeName(written).constData(),
+                                                  QFile::encodeName(path).constData()) == 0;
+}
 
 // Makes the change to the file at `path`; false when it could not be made.
 bool changeOnDisk(DiskChange change, const CharacterLocation &location)
 {
-    const QByteArray bytes = readWhole(location.path);
+    QByteArray bytes = readWhole(location.path);
     const int piece = location.kind == GameKind::QF3 ? RecordSize : 10;
     switch (change) {
-    case DiskChange::RenamedOver: {
-        QByteArray other = bytes;
-        other.replace(1, 3, "xyz");
-        const QString written = location.path + QStringLiteral(".new");
-        return writeWhole(written, other) &&
-               ::rename(QFile::encodeName(written).constData(),
-                        QFile::encodeName(location.path).constData()) == 0;
-    }
+    case DiskChange::RenamedOver:
+        bytes.replace(1, 3, "xyz");
+        return renameOver(location.path, bytes);
+    case DiskChange::GoldRenamedOver:
+        fixture::putNumber(bytes, goldAt(location), fixture::Width::Int32, 222222);
+        return renameOver(location.path, bytes);
+    case DiskChange::GoldInPlace:
+        fixture::putNumber(bytes, goldAt(location), fixture::Width::Int32, 222222);
+        return writeWhole(location.path, bytes);
+    case DiskChange::HiddenByte:
+        bytes[fixture::startOf(location.kind, location.recordNumber) + 90] = 'h';
+        return writeWhole(location.path, bytes);
     case DiskChange::RecordRemoved:
+        if (location.kind != GameKind::QF3)
+            return writeWhole(location.path, bytes.chopped(piece));
         return writeWhole(location.path, bytes.first(piece) + bytes.sliced(2 * piece));
     case DiskChange::RecordAdded:
         return writeWhole(location.path, bytes + bytes.first(piece));
+    case DiskChange::RecordsSwapped:
+        return writeWhole(location.path, bytes.first(piece) + bytes.sliced(2 * piece, piece) +
+                                             bytes.sliced(piece, piece));
     case DiskChange::SavedByTheEditor: {
         CharacterSheet other = validSheet();
         other.Gold = QStringLiteral("55");
@@ -128,12 +162,16 @@ const char *operationName(FaultyFileAccess::Operation operation)
         return "open";
     case FaultyFileAccess::Operation::Identify:
         return "identify";
+    case FaultyFileAccess::Operation::IdentifyPath:
+        return "identify the path";
     case FaultyFileAccess::Operation::Size:
         return "size";
     case FaultyFileAccess::Operation::Read:
         return "read";
     case FaultyFileAccess::Operation::Write:
         return "write";
+    case FaultyFileAccess::Operation::Truncate:
+        return "truncate";
     case FaultyFileAccess::Operation::Sync:
         return "sync";
     case FaultyFileAccess::Operation::Close:
@@ -306,6 +344,7 @@ int fullDiskAttempts(const QString &folder)
 } // namespace
 
 Q_DECLARE_METATYPE(FaultyFileAccess::Style)
+Q_DECLARE_METATYPE(FaultyFileAccess::Operation)
 Q_DECLARE_METATYPE(DiskChange)
 Q_DECLARE_METATYPE(PathMade)
 
@@ -314,6 +353,7 @@ class TestFileFaults : public QObject {
 
 private slots:
     void initTestCase();
+    void cleanupTestCase();
 
     void everyFailingCallOfASaveIsReportedAndLeavesOldOrNewBytes_data();
     void everyFailingCallOfASaveIsReportedAndLeavesOldOrNewBytes();
@@ -326,6 +366,10 @@ private slots:
     void fileChangedOnDiskIsNotWrittenUntilConfirmed_data();
     void fileChangedOnDiskIsNotWrittenUntilConfirmed();
     void fileReplacedJustBeforeTheOpenIsFoundOnTheOpenedFile();
+    void fileRenamedOverOrCutWhileTheSaveWritesFailsTheSave_data();
+    void fileRenamedOverOrCutWhileTheSaveWritesFailsTheSave();
+    void failureAfterTheWriteSaysTheCharacterWasWritten_data();
+    void failureAfterTheWriteSaysTheCharacterWasWritten();
     void unprivilegedUserIsRefusedWithTheSystemsReason();
     void fullDiskSavesInPlaceOrFailsWithTheSystemsReason();
     void rosterFarBeyondTheBoundIsRefusedWithoutReadingIt_data();
@@ -344,8 +388,17 @@ void TestFileFaults::initTestCase()
     QVERIFY(m_folder.isValid());
 }
 
-// A save writes once, then waits for the device, then closes: nothing comes between or after.
-// Failing each call of a save in turn (open, identify, size, read, the one write, sync, close) is
+void TestFileFaults::cleanupTestCase()
+{
+    // Qt's listing leaves out a name not valid in the system's encoding, so removing the folder
+    // would leave it behind.
+    ::unlink(notUtf8Name(m_folder.path()).constData());
+}
+
+// A save looks at the path and the file's length last thing before it writes once, then waits for
+// the device, looks at them again and closes: nothing else comes between or after. Failing each
+// call of a save in turn (open, identify, size, read, the path's identity, the one write, sync,
+// close) is
 // reported with the system's reason; the file then holds its old bytes, or after the write the
 // complete new character, and nothing in between, even when the write stops half way.
 void TestFileFaults::everyFailingCallOfASaveIsReportedAndLeavesOldOrNewBytes_data()
@@ -375,8 +428,10 @@ void TestFileFaults::everyFailingCallOfASaveIsReportedAndLeavesOldOrNewBytes()
     QCOMPARE(counting.calls().count(FaultyFileAccess::Operation::Write), 1);
     const qsizetype writeAt = counting.calls().indexOf(FaultyFileAccess::Operation::Write);
     using Operation = FaultyFileAccess::Operation;
-    QCOMPARE(counting.calls().sliced(writeAt),
-             (QList<Operation>{Operation::Write, Operation::Sync, Operation::Close}));
+    QCOMPARE(counting.calls().sliced(writeAt - 2),
+             (QList<Operation>{Operation::IdentifyPath, Operation::Size, Operation::Write,
+                               Operation::Sync, Operation::IdentifyPath, Operation::Size,
+                               Operation::Close}));
 
     const auto faults = everyCall(counting.calls());
     for (qsizetype position = 0; position < faults.size(); ++position) {
@@ -558,6 +613,11 @@ void TestFileFaults::pathThatCannotBeOpenedGivesTheSystemsReason_data()
         << folder + "/bad" + QChar(0xD800) + ".tpw" << systemReason(EILSEQ);
     QTest::newRow("name cut by a zero character")
         << folder + "/plain.tpw" + QChar(0) + ".tw" << systemReason(EINVAL);
+    const QByteArray notUtf8 = notUtf8Name(folder);
+    const int made = ::open(notUtf8.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    QVERIFY(made >= 0 && ::close(made) == 0);
+    QTest::newRow("name not valid in the system's encoding")
+        << QFile::decodeName(notUtf8) << systemReason(EILSEQ);
     QTest::newRow("dangling symbolic link") << folder + "/dangling.tpw"
                                             << "does not exist";
 }
@@ -586,89 +646,107 @@ void TestFileFaults::pathThatCannotBeOpenedGivesTheSystemsReason()
     QCOMPARE(readWhole(m_folder.filePath("plain.tpw")), characterBytes(GameKind::QF1));
 }
 
-// A save that finds another file at the path, or the file of another length, than the character
-// was loaded from writes nothing and says what changed; saved again with the file as found, it
-// writes, and the file's stamp is the new one. A save in place by another window of the editor
-// keeps the file's identity and length, so the later save wins without a question.
+// A save compares the character's bytes on disk with those it was loaded from: where they differ,
+// it writes nothing and says, field by field, what changed, whatever the file's identity and
+// length; saved again with the file as found, it writes. Bytes as loaded are no change, even in
+// another file or a longer roster, and neither are bytes this program's own last save wrote: the
+// later save wins without a question.
 void TestFileFaults::fileChangedOnDiskIsNotWrittenUntilConfirmed_data()
 {
     QTest::addColumn<GameKind>("kind");
     QTest::addColumn<DiskChange>("change");
-    // What the save says, or empty where it writes at once.
-    QTest::addColumn<QString>("message");
+    // Whether the save finds a change, and the fields that differ.
+    QTest::addColumn<bool>("changed");
+    QTest::addColumn<QStringList>("fields");
 
-    const QString replaced = QStringLiteral("was replaced by another file after this character was "
-                                            "opened or last saved.");
-    QTest::newRow("QF1 renamed over") << GameKind::QF1 << DiskChange::RenamedOver << replaced;
-    QTest::newRow("QF3 renamed over") << GameKind::QF3 << DiskChange::RenamedOver << replaced;
-    QTest::newRow("QF2 cut short")
-        << GameKind::QF2 << DiskChange::RecordRemoved
-        << QStringLiteral("is now 90 bytes long where it was 100 when this character was opened "
-                          "or last saved, so it may now hold another character.");
-    QTest::newRow("QF3 record removed")
-        << GameKind::QF3 << DiskChange::RecordRemoved
-        << QStringLiteral("is now 240 bytes long where it was 360 when this character was opened "
-                          "or last saved, so record 2 may now hold another character.");
-    QTest::newRow("QF3 record added") << GameKind::QF3 << DiskChange::RecordAdded
-                                      << QStringLiteral("is now 480 bytes long where it was 360");
-    QTest::newRow("QF1 saved by another window")
-        << GameKind::QF1 << DiskChange::SavedByTheEditor << QString();
-    QTest::newRow("QF3 saved by another window")
-        << GameKind::QF3 << DiskChange::SavedByTheEditor << QString();
+    const QStringList gold{QStringLiteral("Gold")};
+    for (GameKind kind : fixture::AllGames) {
+        const QString game = gameName(kind);
+        QTest::addRow("%s gold rewritten in place", qPrintable(game))
+            << kind << DiskChange::GoldInPlace << true << gold;
+        QTest::addRow("%s gold renamed over", qPrintable(game))
+            << kind << DiskChange::GoldRenamedOver << true << gold;
+        QTest::addRow("%s byte outside the fields", qPrintable(game))
+            << kind << DiskChange::HiddenByte << true << QStringList();
+        QTest::addRow("%s saved by this program", qPrintable(game))
+            << kind << DiskChange::SavedByTheEditor << false << QStringList();
+    }
+    QTest::newRow("QF1 renamed over, name changed")
+        << GameKind::QF1 << DiskChange::RenamedOver << true << QStringList{"Name"};
+    QTest::newRow("QF3 renamed over, record 2 as loaded")
+        << GameKind::QF3 << DiskChange::RenamedOver << false << QStringList();
+    QTest::newRow("QF2 cut short after the character")
+        << GameKind::QF2 << DiskChange::RecordRemoved << true << QStringList();
+    QTest::newRow("QF3 record added after it")
+        << GameKind::QF3 << DiskChange::RecordAdded << false << QStringList();
+    // Record 3 differs from record 2 only by its name.
+    QTest::newRow("QF3 record removed before it")
+        << GameKind::QF3 << DiskChange::RecordRemoved << true << QStringList{"Name"};
+    QTest::newRow("QF3 records swapped")
+        << GameKind::QF3 << DiskChange::RecordsSwapped << true << QStringList{"Name"};
 }
 
 void TestFileFaults::fileChangedOnDiskIsNotWrittenUntilConfirmed()
 {
     QFETCH(GameKind, kind);
     QFETCH(DiskChange, change);
-    QFETCH(QString, message);
+    QFETCH(bool, changed);
+    QFETCH(QStringList, fields);
 
     const CharacterLocation location = locationOf(kind, pathOf(gameName(kind) + ".changed"));
-    QVERIFY(writeWhole(location.path, characterBytes(kind)));
+    QByteArray original = characterBytes(kind);
+    if (kind == GameKind::QF3)
+        original.replace(2 * RecordSize, 4, QByteArrayView("Bea\0", 4));
+    QVERIFY(writeWhole(location.path, original));
     const LoadResult loaded = quenfar::loadCharacter(location);
-    QVERIFY2(loaded.ok && loaded.stamp, qPrintable(loaded.error));
-    QCOMPARE(loaded.stamp->length, characterBytes(kind).size());
+    QVERIFY2(loaded.ok && loaded.onDisk(), qPrintable(loaded.error));
+    QCOMPARE(loaded.stamp->length, original.size());
     QVERIFY(changeOnDisk(change, location));
-    const QByteArray changed = readWhole(location.path);
+    const QByteArray before = readWhole(location.path);
 
     quenfar::FileAccess file;
     const SaveResult asked =
-        quenfar::saveCharacter(location, validSheet(), English, file, loaded.stamp);
-    if (message.isEmpty()) {
+        quenfar::saveCharacter(location, validSheet(), English, file, loaded.onDisk());
+    if (!changed) {
         QVERIFY2(asked.ok, qPrintable(asked.error));
         QVERIFY(!asked.changedOnDisk);
-        QVERIFY(asked.stamp == *loaded.stamp);
+        QCOMPARE(quenfar::sheetFromLoad(quenfar::loadCharacter(location)).Gold, validSheet().Gold);
         return;
     }
     QVERIFY(!asked.ok);
     QVERIFY(asked.changedOnDisk);
-    QVERIFY2(asked.error.contains(message), qPrintable(asked.error));
-    QVERIFY2(asked.error.contains(QDir::toNativeSeparators(location.path)),
-             qPrintable(asked.error));
-    QCOMPARE(readWhole(location.path), changed);
-    QCOMPARE(asked.stamp.length, changed.size());
+    QVERIFY(asked.change);
+    QStringList differing;
+    for (const SheetField field : asked.change->fields)
+        differing << quenfar::fieldName(field);
+    QCOMPARE(differing, fields);
+    QCOMPARE(readWhole(location.path), before);
+    QCOMPARE(asked.stamp.length, before.size());
 
     const SaveResult confirmed =
-        quenfar::saveCharacter(location, validSheet(), English, file, asked.stamp);
+        quenfar::saveCharacter(location, validSheet(), English, file, asked.onDisk());
     QVERIFY2(confirmed.ok, qPrintable(confirmed.error));
-    QVERIFY(confirmed.stamp == asked.stamp);
     const LoadResult reloaded = quenfar::loadCharacter(location);
     QCOMPARE(quenfar::sheetFromLoad(reloaded).Gold, validSheet().Gold);
     QVERIFY(reloaded.stamp == confirmed.stamp);
+    QCOMPARE(reloaded.bytes, confirmed.bytes);
 }
 
 // A file renamed over the path after the save looked at the path but before it opened it is found
 // all the same: the file compared is the file opened, the one the save would write.
 void TestFileFaults::fileReplacedJustBeforeTheOpenIsFoundOnTheOpenedFile()
 {
+    // Another roster, whose record 2 holds other gold.
+    static const auto replacement = [] {
+        QByteArray other = characterBytes(GameKind::QF3);
+        fixture::putNumber(other, RecordSize + 25, fixture::Width::Int32, 7);
+        return other;
+    };
     class ReplacedBeforeOpen : public quenfar::FileAccess {
     public:
         bool open(const QString &path, Mode mode) override
         {
-            const QByteArray replacing = QFile::encodeName(path + QStringLiteral(".other"));
-            return writeWhole(path + QStringLiteral(".other"), characterBytes(GameKind::QF3)) &&
-                   ::rename(replacing.constData(), QFile::encodeName(path).constData()) == 0 &&
-                   FileAccess::open(path, mode);
+            return renameOver(path, replacement()) && FileAccess::open(path, mode);
         }
     };
 
@@ -678,10 +756,94 @@ void TestFileFaults::fileReplacedJustBeforeTheOpenIsFoundOnTheOpenedFile()
     QVERIFY(loaded.stamp);
     ReplacedBeforeOpen file;
     const SaveResult saved =
-        quenfar::saveCharacter(location, validSheet(), English, file, loaded.stamp);
+        quenfar::saveCharacter(location, validSheet(), English, file, loaded.onDisk());
     QVERIFY(!saved.ok);
     QVERIFY2(saved.changedOnDisk, qPrintable(saved.error));
-    QCOMPARE(readWhole(location.path), characterBytes(GameKind::QF3));
+    QCOMPARE(readWhole(location.path), replacement());
+}
+
+void TestFileFaults::fileRenamedOverOrCutWhileTheSaveWritesFailsTheSave_data()
+{
+    QTest::addColumn<GameKind>("kind");
+    QTest::addColumn<int>("record");
+    // Renamed over, or else cut at the record's start.
+    QTest::addColumn<bool>("renamed");
+    QTest::newRow("QF1 renamed over") << GameKind::QF1 << 0 << true;
+    QTest::newRow("QF3 renamed over") << GameKind::QF3 << 2 << true;
+    QTest::newRow("QF3 roster cut before the record") << GameKind::QF3 << 3 << false;
+}
+
+// Another program that renames a file over the path, or cuts the roster short, after the save's
+// last look at the file and before its write: the save reports that the file was replaced and
+// that the edits are still in the window, the file now at the path keeps its bytes, and a record
+// the write brought back into a cut roster is cut off again.
+void TestFileFaults::fileRenamedOverOrCutWhileTheSaveWritesFailsTheSave()
+{
+    QFETCH(GameKind, kind);
+    QFETCH(int, record);
+    QFETCH(bool, renamed);
+
+    class ChangedBeforeTheWrite : public quenfar::FileAccess {
+    public:
+        std::function<bool()> change;
+        bool writeAt(qint64 offset, const char *data, qint64 length) override
+        {
+            if (change && !std::exchange(change, nullptr)())
+                return fail(QStringLiteral("the test could not change the file"));
+            return FileAccess::writeAt(offset, data, length);
+        }
+    };
+
+    const CharacterLocation location{kind, pathOf(gameName(kind) + ".racing"), record};
+    const QByteArray original = characterBytes(kind);
+    QVERIFY(writeWhole(location.path, original));
+    const LoadResult loaded = quenfar::loadCharacter(location);
+    QVERIFY2(loaded.ok, qPrintable(loaded.error));
+    QByteArray other = original;
+    other.replace(1, 3, "xyz");
+    const qint64 start = fixture::startOf(kind, record);
+    const QByteArray after = renamed ? other : original.first(start);
+
+    ChangedBeforeTheWrite file;
+    file.change = [&] {
+        return renamed ? renameOver(location.path, other)
+                       : ::truncate(QFile::encodeName(location.path).constData(), start) == 0;
+    };
+    const SaveResult saved =
+        quenfar::saveCharacter(location, validSheet(), English, file, loaded.onDisk());
+    QVERIFY(!saved.ok);
+    QVERIFY(!saved.changedOnDisk);
+    QCOMPARE(saved.error, QStringLiteral("The file was replaced while the character was being "
+                                         "saved; your edits are still in this window."));
+    QCOMPARE(readWhole(location.path), after);
+}
+
+void TestFileFaults::failureAfterTheWriteSaysTheCharacterWasWritten_data()
+{
+    QTest::addColumn<FaultyFileAccess::Operation>("operation");
+    QTest::addColumn<QString>("message");
+    const QString written = QStringLiteral("The character was written, but the system could not "
+                                           "confirm that it reached the disk: ");
+    QTest::newRow("write") << FaultyFileAccess::Operation::Write
+                           << QStringLiteral("The character could not be written: ");
+    QTest::newRow("sync") << FaultyFileAccess::Operation::Sync << written;
+    QTest::newRow("close") << FaultyFileAccess::Operation::Close << written;
+}
+
+// A save whose write went through but whose wait for the device or close failed says that the
+// character was written, with the system's reason; only a failed write says it was not.
+void TestFileFaults::failureAfterTheWriteSaysTheCharacterWasWritten()
+{
+    QFETCH(FaultyFileAccess::Operation, operation);
+    QFETCH(QString, message);
+
+    const CharacterLocation location = locationOf(GameKind::QF2, pathOf("unconfirmed.tw"));
+    QVERIFY(writeWhole(location.path, characterBytes(GameKind::QF2)));
+    FaultyFileAccess faulty;
+    faulty.failAt(operation, 1);
+    const SaveResult saved = quenfar::saveCharacter(location, validSheet(), English, faulty);
+    QVERIFY(!saved.ok);
+    QCOMPARE(saved.error, message + FaultyFileAccess::reason());
 }
 
 // As a user who may not read a file, its load, save and listing fail with the system's reason and

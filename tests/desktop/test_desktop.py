@@ -742,6 +742,44 @@ class KeyboardAfterDialogs(DesktopTest):
         self.wait_bytes("Aldric.tpw", 0, b"AldricAbcd\0", "the saved name")
 
 
+class ChangedOnDisk(DesktopTest):
+    """A save into a character that another program changed in place asks first, naming what
+    changed. The question opens with the keyboard on Cancel; Escape cancels, and the access keys
+    Alt+R and Alt+S reload the window from the file or save the edits into it."""
+
+    def test_question_answered_by_keys(self):
+        game = GAMES[1]
+        for answer in ("Escape", "alt+r", "alt+s"):
+            with self.subTest(answer=answer):
+                session = self.start()
+                window = session.open(game)
+                type_text("Zed")
+                name = field(window, "Name")
+                self.wait_text(name, "AldricZed", "Name")
+                changed = bytearray(session.read(game.file))
+                changed[1:2] = b"X"
+                (session.saves / game.file).write_bytes(bytes(changed))
+
+                session.menu("s")
+                question = session.wait_top_level("Quenfar Editor")
+                texts = [c.name for c in descendants(question)
+                         if c.getRole() == pyatspi.ROLE_LABEL]
+                wanted = "Name is now AXdric (it was Aldric when you opened it)."
+                assert any(wanted in text for text in texts), \
+                    f"the question says “{wanted}”: {texts}"
+                cancel = find(question, pyatspi.ROLE_PUSH_BUTTON, "Cancel")
+                wait_for(lambda: focused(cancel), "the focus on Cancel")
+                key(answer)
+                session.wait_gone("Quenfar Editor")
+                if answer == "alt+s":
+                    self.wait_bytes(game.file, 0, b"AldricZed\0", "the saved name")
+                    continue
+                self.wait_text(name, "AXdric" if answer == "alt+r" else "AldricZed",
+                               "Name after the answer")
+                session.settle()
+                self.assertEqual(session.read(game.file), bytes(changed))
+
+
 class NothingStored(DesktopTest):
     """Opens, saves, closes, the About box and Exit write nothing but the character files: the
     empty home folder stays empty (library caches under ~/.cache aside)."""

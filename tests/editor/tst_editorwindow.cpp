@@ -4,6 +4,7 @@
 
 #include "app/frmmdimain.h"
 #include "editor/frmmain.h"
+#include "items/itemcatalogue.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>
@@ -182,6 +183,8 @@ private slots:
     void closePromptNamesTheCharacterAsLoaded();
     void messagesShowPathsAndNamesAsTheyAre_data();
     void messagesShowPathsAndNamesAsTheyAre();
+    void closePromptListsWhatTheSaveWouldChange_data();
+    void closePromptListsWhatTheSaveWouldChange();
     void refusedSaveNamesTheFaultAndWritesNothing_data();
     void refusedSaveNamesTheFaultAndWritesNothing();
     void refusedSaveLeavesEveryTextAsTyped_data();
@@ -580,6 +583,7 @@ void TestEditorWindow::closePromptNamesTheCharacterAsLoaded()
     QCOMPARE(prompt.text, QStringLiteral("You have made changes to your Quenfar 2 character, "
                                          "Fifteen-Letters.  Do you want to save your changes "
                                          "before you close their file?"));
+    QCOMPARE(prompt.informativeText, QStringLiteral("Name: Fifteen-Letter \u2192 Bob"));
 
     const bool stays = answer == QMessageBox::Cancel;
     QTRY_COMPARE(editors(m_session.mainWindow()).size(), stays ? 1 : 0);
@@ -643,7 +647,8 @@ void TestEditorWindow::messagesShowPathsAndNamesAsTheyAre()
                    QStringLiteral(".  Do you want to save your changes before you close their "
                                   "file?");
         QCOMPARE(seen.text, expected);
-        QCOMPARE(seen.shown, expected);
+        // Below it, what the save would change.
+        QCOMPARE(seen.shown, expected + QStringLiteral("\n\nGold: -5 \u2192 1"));
         return;
     }
 
@@ -696,6 +701,66 @@ void TestEditorWindow::messagesShowPathsAndNamesAsTheyAre()
                shownPath + QStringLiteral("\u201D.");
     QCOMPARE(seen.text, expected);
     QCOMPARE(seen.shown, expected);
+}
+
+void TestEditorWindow::closePromptListsWhatTheSaveWouldChange_data()
+{
+    // Pairs of a control's name and what the player puts into it: a text, or for a selector the
+    // code of the item picked.
+    QTest::addColumn<QStringList>("edits");
+    QTest::addColumn<QString>("listed");
+
+    quenfar::ItemCatalogue items;
+    items.InitItemData(1);
+    QTest::newRow("gold") << QStringList{"txtGold", "5000"}
+                          << QStringLiteral("Gold: 678 \u2192 5000");
+    QTest::newRow("name and an item")
+        << QStringList{"cboItem1", "3", "txtName", "Bold"}
+        << QStringLiteral("Name: Aldric \u2192 Bold\nItem #1: %1 \u2192 %2")
+               .arg(items.name(1), items.name(3));
+    QTest::newRow("gold typed and put back")
+        << QStringList{"txtGold", "5", "txtGold", "678"} << QString();
+    QTest::newRow("five fields, the list cut short")
+        << QStringList{"txtSpellPointsCurrent",
+                       "1",
+                       "txtSpellPointsMax",
+                       "2",
+                       "txtHitPointsCurrent",
+                       "3",
+                       "txtGold",
+                       "4",
+                       "txtName",
+                       "Zed"}
+        << QStringLiteral("Name: Aldric \u2192 Zed\nGold: 678 \u2192 4\nHit Points (Current): 35 "
+                          "\u2192 3\nand 2 other fields");
+}
+
+// Below its question, the close prompt lists what a save would change, field by field, from the
+// character as opened to the window as it stands, in the window's order and at most a few lines;
+// fields typed back to what they were are not listed.
+void TestEditorWindow::closePromptListsWhatTheSaveWouldChange()
+{
+    QFETCH(QStringList, edits);
+    QFETCH(QString, listed);
+
+    frmMain *editor = openSample(1);
+    QVERIFY(editor);
+    for (qsizetype i = 0; i + 1 < edits.size(); i += 2) {
+        if (edits[i].startsWith(QLatin1String("cbo")))
+            QVERIFY(pickItem(control<QComboBox>(editor, edits[i]), edits[i + 1].toInt()));
+        else
+            typeInto(textBox(editor, edits[i]), edits[i + 1]);
+    }
+
+    SeenBox prompt;
+    ModalScript modals;
+    modals.then("QMessageBox", answerBox(QMessageBox::Cancel, &prompt));
+    QVERIFY(trigger(m_session.mainWindow(), "mnuClose"));
+    QVERIFY2(modals.passed(), qPrintable(modals.report()));
+    QCOMPARE(prompt.text, QStringLiteral("You have made changes to your Quenfar 1 character, "
+                                         "Aldric.  Do you want to save your changes before you "
+                                         "close their file?"));
+    QCOMPARE(prompt.informativeText, listed);
 }
 
 void TestEditorWindow::refusedSaveNamesTheFaultAndWritesNothing_data()
@@ -918,10 +983,20 @@ void TestEditorWindow::failingFileCallKeepsTheEditsAndTheOldBytes_data()
     QTest::addColumn<int>("failingCall");
     // Whether the failing call comes after the one write, so that the file holds the new character.
     QTest::addColumn<bool>("afterTheWrite");
-    const char *calls[] = {"open", "identify", "size", "read", "write", "sync", "close"};
-    constexpr int Sync = 6;
+    const char *calls[] = {"open",
+                           "identify",
+                           "size",
+                           "read",
+                           "path's identity",
+                           "size before the write",
+                           "write",
+                           "sync",
+                           "path's identity after",
+                           "size after",
+                           "close"};
+    constexpr int Sync = 8;
     for (int game = 1; game <= 3; ++game) {
-        for (int call = 1; call <= 7; ++call)
+        for (int call = 1; call <= int(std::size(calls)); ++call)
             QTest::addRow("Quenfar %d, %s", game, calls[call - 1])
                 << game << call << (call >= Sync);
     }
@@ -983,93 +1058,149 @@ void TestEditorWindow::fileChangedOnDiskAsksBeforeTheSave_data()
 {
     QTest::addColumn<int>("game");
     QTest::addColumn<QString>("change");
-    QTest::addColumn<int>("answer");
-    QTest::addColumn<QString>("message");
+    // The button the player clicks.
+    QTest::addColumn<QString>("answer");
+    // What the question lists, or nothing where the save asks nothing.
+    QTest::addColumn<QStringList>("lines");
+    // The file's name, where not the game's usual one.
+    QTest::addColumn<QString>("fileName");
 
-    const QString replaced = QStringLiteral("was replaced by another file after this character was "
-                                            "opened or last saved.");
-    const QString recordRemoved =
-        QStringLiteral("is now 240 bytes long where it was 360 when this character was opened or "
-                       "last saved, so record 2 may now hold another character.");
-    for (int answer : {QMessageBox::No, QMessageBox::Yes}) {
-        const char *said = answer == QMessageBox::Yes ? "Yes" : "No";
-        QTest::addRow("Quenfar 1 renamed over, %s", said) << 1 << "renamed" << answer << replaced;
-        QTest::addRow("Quenfar 3 renamed over, %s", said) << 3 << "renamed" << answer << replaced;
-        QTest::addRow("Quenfar 3 record removed, %s", said)
-            << 3 << "record removed" << answer << recordRemoved;
+    const QStringList answers = {"btnSaveOverChange", "btnReloadFromFile", "btnCancelSave"};
+    const QStringList sampleGold = {"678", "-5", "2000"};
+    for (int game = 1; game <= 3; ++game) {
+        const QStringList goldLine = {
+            QStringLiteral("Gold is now 222222 (it was %1 when you opened it).")
+                .arg(sampleGold[game - 1])};
+        for (const QString &answer : answers)
+            QTest::addRow("Quenfar %d gold rewritten in place, %s", game, qPrintable(answer))
+                << game << "gold in place" << answer << goldLine << QString();
+        QTest::addRow("Quenfar %d gold renamed over", game)
+            << game << "gold renamed over" << answers.first() << goldLine << QString();
     }
-    QTest::newRow("Quenfar 2 cut short, Yes")
-        << 2 << "cut short" << int(QMessageBox::Yes)
-        << QStringLiteral("is now 90 bytes long where it was 96 when this character was opened or "
-                          "last saved, so it may now hold another character.");
+    QTest::newRow("Quenfar 1 gold rewritten in place, a name with %1 and &")
+        << 1 << "gold in place" << answers[2]
+        << QStringList{"Gold is now 222222 (it was 678 when you opened it)."}
+        << QStringLiteral("50%1 & co\u2019s.tpw");
+    QTest::newRow("Quenfar 3 records swapped, reload")
+        << 3 << "records swapped" << answers[1]
+        << QStringList{"Record 2 now holds Gamma, not Beta."} << QString();
+    QTest::newRow("Quenfar 3 records swapped, save")
+        << 3 << "records swapped" << answers[0]
+        << QStringList{"Record 2 now holds Gamma, not Beta."} << QString();
+    QTest::newRow("Quenfar 1 byte outside the fields")
+        << 1 << "hidden byte" << answers[2]
+        << QStringList{"Only bytes that this window does not show changed."} << QString();
+    QTest::newRow("Quenfar 2 five fields, the list cut short")
+        << 2 << "five fields" << answers[2]
+        << QStringList{"Experience is now 1 (it was 54321 when you opened it).",
+                       "Gold is now 2 (it was -5 when you opened it).",
+                       "Hit Points (Max) is now 3 (it was -1 when you opened it).",
+                       "and 2 other fields"}
+        << QString();
+    QTest::newRow("Quenfar 3 other records renamed over, record 2 as opened")
+        << 3 << "other record renamed over" << QString() << QStringList() << QString();
 }
 
-// A save into a file that another program renamed over the window's path, or rewrote shorter,
-// first asks: a question titled "Quenfar Editor" that says what changed, Yes and No, No the
-// default. No writes nothing and the window stays changed; Yes saves, and the window then knows
-// the file as it now is, so the next save asks nothing.
+// A save into a file whose character another program changed, rewritten in place or written anew
+// and renamed over the path, first asks: a question titled "Quenfar Editor" that names the file
+// and lists what changed, with Save My Edits, Reload From File and Cancel, Cancel the default.
+// Saving writes the edits into the file as it now is; reloading shows the character as the file
+// now holds it, writes nothing and leaves the window unchanged; Cancel writes nothing and the
+// window keeps its edits. After saving or reloading, the next save asks nothing. A roster whose
+// other records changed holds the window's record as opened: nothing is asked.
 void TestEditorWindow::fileChangedOnDiskAsksBeforeTheSave()
 {
     QFETCH(int, game);
     QFETCH(QString, change);
-    QFETCH(int, answer);
-    QFETCH(QString, message);
+    QFETCH(QString, answer);
+    QFETCH(QStringList, lines);
+    QFETCH(QString, fileName);
 
     const Character alpha = quenfar3Sample(1, "Alpha");
     const Character gamma = quenfar3Sample(3, "Gamma");
     const QString path = m_session.write(
-        fileNameOf(game),
+        fileName.isEmpty() ? fileNameOf(game) : fileName,
         game == 3 ? roster({alpha, quenfar3Sample(2, "Beta"), gamma}) : sampleBytes(game));
     frmMain *editor = openCharacter(m_session.mainWindow(), game, path, 2);
     QVERIFY(editor);
     QLineEdit *gold = textBox(editor, "txtGold");
     typeInto(gold, "4321");
 
-    if (change == QLatin1String("renamed")) {
-        QByteArray other = readWhole(path);
-        other.replace(1, 3, "xyz");
-        const QString written = m_session.write(QStringLiteral("other.new"), other);
+    QByteArray bytes = readWhole(path);
+    const int goldAt = numberPlacesOf(game).gold;
+    if (change.contains(QLatin1String("gold"))) {
+        fixture::putNumber(bytes, goldAt, fixture::Width::Int32, 222222);
+    } else if (change == QLatin1String("records swapped")) {
+        bytes = roster({alpha, gamma, quenfar3Sample(2, "Beta")});
+    } else if (change == QLatin1String("hidden byte")) {
+        bytes[90] = 'h';
+    } else if (change == QLatin1String("five fields")) {
+        using quenfar::FieldKind;
+        const FieldKind kinds[] = {FieldKind::Experience, FieldKind::Gold, FieldKind::HitPointsMax,
+                                   FieldKind::HitPointsCurrent, FieldKind::SpellPointsMax};
+        for (int value = 1; value <= 5; ++value) {
+            const FieldKind kind = kinds[value - 1];
+            const auto width = quenfar::storedWidthOf(kind) == quenfar::StoredWidth::Int32
+                                   ? fixture::Width::Int32
+                                   : fixture::Width::Int16;
+            fixture::putNumber(bytes, offsetOf(game, {kind, 0}), width, value);
+        }
+    } else {
+        bytes.replace(1, 3, "xyz");
+    }
+    if (change.contains(QLatin1String("renamed over"))) {
+        const QString written = m_session.write(QStringLiteral("other.new"), bytes);
         QVERIFY(std::rename(QFile::encodeName(written).constData(),
                             QFile::encodeName(path).constData()) == 0);
-    } else if (change == QLatin1String("record removed")) {
-        QVERIFY(writeWhole(path, roster({alpha, gamma})));
     } else {
-        QVERIFY(writeWhole(path, readWhole(path).first(90)));
+        QVERIFY(writeWhole(path, bytes));
     }
     const QByteArray changed = readWhole(path);
 
+    if (lines.isEmpty()) {
+        ModalScript noQuestion;
+        QVERIFY(trigger(m_session.mainWindow(), "mnuSave"));
+        QVERIFY2(noQuestion.passed(), qPrintable(noQuestion.report()));
+        QVERIFY(!editor->blnDirty);
+        QCOMPARE(storedInt32(readWhole(path), goldAt), 4321);
+        return;
+    }
     SeenBox question;
-    bool noIsDefault = false;
     {
         ModalScript modals;
-        modals.then("QMessageBox", [&](QWidget *widget) {
-            auto *box = qobject_cast<QMessageBox *>(widget);
-            noIsDefault = box && box->defaultButton() == box->button(QMessageBox::No);
-            return answerBox(QMessageBox::StandardButton(answer), &question)(widget);
-        });
+        modals.then("QMessageBox", clickButton(answer, &question));
         QVERIFY(trigger(m_session.mainWindow(), "mnuSave"));
         QVERIFY2(modals.passed(), qPrintable(modals.report()));
     }
     QCOMPARE(question.title, QStringLiteral("Quenfar Editor"));
     QCOMPARE(question.icon, QMessageBox::Question);
-    QCOMPARE(question.buttons, QMessageBox::Yes | QMessageBox::No);
-    QVERIFY(noIsDefault);
-    QVERIFY2(question.text.contains(message), qPrintable(question.text));
-    QVERIFY2(question.text.contains(QDir::toNativeSeparators(path)), qPrintable(question.text));
+    QCOMPARE(question.defaultButton, QStringLiteral("btnCancelSave"));
+    question.buttonTexts.sort();
+    QCOMPARE(question.buttonTexts, (QStringList{"&Reload From File", "&Save My Edits", "Cancel"}));
+    QCOMPARE(question.text,
+             QStringLiteral("Another program changed this character in \u201C%1\u201D after you "
+                            "opened or last saved it:\n\n%2\n\nSave your edits into the file as "
+                            "it is now, or reload the character from it and drop your edits?")
+                 .arg(QDir::toNativeSeparators(path), lines.join(QLatin1Char('\n'))));
 
-    if (answer == QMessageBox::No) {
+    if (answer == QLatin1String("btnCancelSave")) {
         QCOMPARE(readWhole(path), changed);
         QVERIFY(editor->blnDirty);
         QCOMPARE(gold->text(), QStringLiteral("4321"));
         return;
     }
     QVERIFY(!editor->blnDirty);
-    QCOMPARE(storedInt32(readWhole(path), numberPlacesOf(game).gold), 4321);
+    if (answer == QLatin1String("btnReloadFromFile")) {
+        QCOMPARE(readWhole(path), changed);
+        QCOMPARE(gold->text(), QString::number(storedInt32(changed, goldAt)));
+    } else {
+        QCOMPARE(storedInt32(readWhole(path), goldAt), 4321);
+    }
     typeInto(gold, "5");
     ModalScript noQuestion;
     QVERIFY(trigger(m_session.mainWindow(), "mnuSave"));
     QVERIFY2(noQuestion.passed(), qPrintable(noQuestion.report()));
-    QCOMPARE(storedInt32(readWhole(path), numberPlacesOf(game).gold), 5);
+    QCOMPARE(storedInt32(readWhole(path), goldAt), 5);
 }
 
 // Two windows on one roster record each save in place without a question, and the later save

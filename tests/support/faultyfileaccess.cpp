@@ -41,6 +41,12 @@ bool FaultyFileAccess::identify(quenfar::FileIdentity &identity)
     return fails(Operation::Identify) ? fail(reason()) : FileAccess::identify(identity);
 }
 
+bool FaultyFileAccess::identifyPath(const QString &path, quenfar::FileIdentity &identity)
+{
+    return fails(Operation::IdentifyPath) ? fail(reason())
+                                          : FileAccess::identifyPath(path, identity);
+}
+
 qint64 FaultyFileAccess::size()
 {
     if (fails(Operation::Size)) {
@@ -62,6 +68,11 @@ bool FaultyFileAccess::writeAt(qint64 offset, const char *data, qint64 length)
     if (m_style == Style::Torn)
         FileAccess::writeAt(offset, data, length / 2);
     return fail(reason());
+}
+
+bool FaultyFileAccess::truncate(qint64 length)
+{
+    return fails(Operation::Truncate) ? fail(reason()) : FileAccess::truncate(length);
 }
 
 bool FaultyFileAccess::sync()

@@ -12,7 +12,7 @@
 // system's reason for a failing disk (EIO), as a lost drive or a bad sector would.
 class FaultyFileAccess : public quenfar::FileAccess {
 public:
-    enum class Operation { Open, Identify, Size, Read, Write, Sync, Close };
+    enum class Operation { Open, Identify, IdentifyPath, Size, Read, Write, Truncate, Sync, Close };
     // Refuse does nothing before failing; Torn writes the first half of its bytes, then fails, as a
     // write that stops at a full disk does.
     enum class Style { Refuse, Torn };
@@ -22,16 +22,18 @@ public:
 
     // The call-th call (from 1) of that operation fails.
     void failAt(Operation operation, int call, Style style = Style::Refuse);
-    // The call-th call (from 1) of any operation fails, all seven counted together.
+    // The call-th call (from 1) of any operation fails, all of them counted together.
     void failAtCall(int call);
     // Every call made so far, in order.
     const QList<Operation> &calls() const { return m_calls; }
 
     bool open(const QString &path, Mode mode) override;
     bool identify(quenfar::FileIdentity &identity) override;
+    bool identifyPath(const QString &path, quenfar::FileIdentity &identity) override;
     qint64 size() override;
     bool readAt(qint64 offset, char *data, qint64 length) override;
     bool writeAt(qint64 offset, const char *data, qint64 length) override;
+    bool truncate(qint64 length) override;
     bool sync() override;
     // The file is closed either way, as a close that reports a lost write-back still closes it.
     bool close() override;

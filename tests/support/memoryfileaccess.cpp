@@ -31,6 +31,13 @@ bool MemoryFileAccess::identify(quenfar::FileIdentity &identity)
     return true;
 }
 
+bool MemoryFileAccess::identifyPath(const QString &, quenfar::FileIdentity &identity)
+{
+    requireOpen("identify the path");
+    identity = {1, 1};
+    return true;
+}
+
 qint64 MemoryFileAccess::size()
 {
     requireOpen("size");
@@ -61,6 +68,17 @@ bool MemoryFileAccess::writeAt(qint64 offset, const char *data, qint64 length)
     if (offset + length > m_bytes.size())
         m_bytes.resize(offset + length, '\0');
     std::memcpy(m_bytes.data() + offset, data, size_t(length));
+    return true;
+}
+
+bool MemoryFileAccess::truncate(qint64 length)
+{
+    requireOpen("truncate");
+    if (m_mode != Mode::ReadWrite) {
+        std::fprintf(stderr, "truncate through a file opened for reading\n");
+        std::abort();
+    }
+    m_bytes.resize(length);
     return true;
 }
 

@@ -15,9 +15,12 @@ public:
 
     bool open(const QString &path, Mode mode) override;
     bool identify(quenfar::FileIdentity &identity) override;
+    // The path names the file held here as long as it is open.
+    bool identifyPath(const QString &path, quenfar::FileIdentity &identity) override;
     qint64 size() override;
     bool readAt(qint64 offset, char *data, qint64 length) override;
     bool writeAt(qint64 offset, const char *data, qint64 length) override;
+    bool truncate(qint64 length) override;
     bool sync() override;
     bool close() override;
 

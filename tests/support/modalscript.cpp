@@ -202,6 +202,26 @@ ModalScript::Action pressEscape()
     };
 }
 
+namespace {
+
+SeenBox seenIn(const QMessageBox *box)
+{
+    SeenBox seen;
+    seen.title = box->windowTitle();
+    seen.text = box->text();
+    seen.icon = box->icon();
+    seen.buttons = box->standardButtons();
+    seen.informativeText = box->informativeText();
+    seen.shown = shownText(box);
+    for (const QAbstractButton *button : box->buttons())
+        seen.buttonTexts << button->text();
+    if (box->defaultButton())
+        seen.defaultButton = box->defaultButton()->objectName();
+    return seen;
+}
+
+} // namespace
+
 ModalScript::Action answerBox(QMessageBox::StandardButton answer, SeenBox *seen)
 {
     return [answer, seen](QWidget *widget) {
@@ -209,9 +229,24 @@ ModalScript::Action answerBox(QMessageBox::StandardButton answer, SeenBox *seen)
         if (!box)
             return false;
         if (seen)
-            *seen = {box->windowTitle(), box->text(), box->icon(), box->standardButtons(),
-                     shownText(box)};
+            *seen = seenIn(box);
         QAbstractButton *button = box->button(answer);
+        if (!button)
+            return false;
+        later(box, [button] { button->click(); });
+        return true;
+    };
+}
+
+ModalScript::Action clickButton(const QString &objectName, SeenBox *seen)
+{
+    return [objectName, seen](QWidget *widget) {
+        auto *box = qobject_cast<QMessageBox *>(widget);
+        if (!box)
+            return false;
+        if (seen)
+            *seen = seenIn(box);
+        auto *button = box->findChild<QAbstractButton *>(objectName);
         if (!button)
             return false;
         later(box, [button] { button->click(); });

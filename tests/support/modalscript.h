@@ -24,6 +24,10 @@ struct SeenBox {
     QString text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QMessageBox::StandardButtons buttons;
+    QString informativeText;
+    // The texts of its buttons, and the default button's objectName.
+    QStringList buttonTexts;
+    QString defaultButton;
     // The words as the player reads them: the text, then the informative text after a blank line
     // where the box has one, each rendered where the box takes it as markup.
     QString shown;
@@ -88,6 +92,8 @@ ModalScript::Action chooseFile(const QString &path);
 ModalScript::Action pressEscape();
 // Message box: notes what it says, then clicks one of its buttons.
 ModalScript::Action answerBox(QMessageBox::StandardButton answer, SeenBox *seen = nullptr);
+// Message box: notes what it says, then clicks the button of that objectName.
+ModalScript::Action clickButton(const QString &objectName, SeenBox *seen = nullptr);
 // Roster picker: clicks a name (row counted from 0), then OK.
 ModalScript::Action pickRecord(int row);
 
