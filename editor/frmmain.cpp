@@ -63,6 +63,34 @@ QLabel *yellowLabel(const QString &text, const QRect &place, Qt::Alignment align
     return label;
 }
 
+// The editor windows' colours: the application's, every one of them set, with a black
+// background. The style keeps what it draws of an item selector in the pixmap cache under the
+// selector's palette, and a control inside a window with a palette of its own otherwise gets a
+// copy of it made for that control alone: each window opened added its selectors' drawings to
+// the cache, about 0.2 MB, until the cache was full. A palette that sets every colour is taken as
+// it stands, so the selectors of every window share it, and their drawings with it, until the
+// application's colours change.
+QPalette windowPalette()
+{
+    static QPalette shared;
+    static qint64 madeFrom = 0;
+    const QPalette application = QGuiApplication::palette();
+    if (madeFrom != application.cacheKey()) {
+        QPalette palette = application;
+        for (int group = 0; group < QPalette::NColorGroups; ++group) {
+            for (int role = 0; role < QPalette::NColorRoles; ++role) {
+                const auto colorGroup = QPalette::ColorGroup(group);
+                const auto colorRole = QPalette::ColorRole(role);
+                palette.setBrush(colorGroup, colorRole, application.brush(colorGroup, colorRole));
+            }
+        }
+        palette.setColor(QPalette::Window, Qt::black);
+        shared = palette;
+        madeFrom = application.cacheKey();
+    }
+    return shared;
+}
+
 } // namespace
 
 frmMain::frmMain(const OpenRequest &request, QWidget *parent)
@@ -75,10 +103,8 @@ frmMain::frmMain(const OpenRequest &request, QWidget *parent)
     // Through the pixmap cache: a QIcon made from the file name reads the file for every window.
     setWindowIcon(QIcon(QPixmap(QStringLiteral(":/images/icon-32.png"))));
     setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, Qt::black);
-    setPalette(palette);
     createControls();
+    applyPalette();
     resize(DesignSize);
 }
 
@@ -97,6 +123,22 @@ void frmMain::focusNameField()
 void frmMain::setFileAccess(std::unique_ptr<FileAccess> access)
 {
     m_fileAccess = std::move(access);
+}
+
+void frmMain::applyPalette()
+{
+    const QPalette palette = windowPalette();
+    setPalette(palette);
+    for (QComboBox *combo : cboItem)
+        combo->setPalette(palette);
+}
+
+void frmMain::changeEvent(QEvent *event)
+{
+    // The window keeps its black background in the application's new colours.
+    if (event->type() == QEvent::ApplicationPaletteChange)
+        applyPalette();
+    QWidget::changeEvent(event);
 }
 
 void frmMain::createControls()

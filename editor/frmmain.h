@@ -57,10 +57,12 @@ signals:
     void closed();
 
 protected:
+    void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void applyPalette();
     void createControls();
     void createHeadings();
     void createFieldRows();
