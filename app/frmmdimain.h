@@ -4,6 +4,7 @@
 #include "charfile/gamekind.h"
 #include "editor/openrequest.h"
 
+#include <QFileIconProvider>
 #include <QMainWindow>
 
 #include <memory>
@@ -53,6 +54,10 @@ private:
     void commitData(QSessionManager &manager);
 
     OpenRequest m_request;
+    // The open dialogs' file and folder icons, one set for every dialog: the pixmap cache keeps
+    // each icon as drawn, and a dialog's own set of icons added another copy of them all at every
+    // open command.
+    QFileIconProvider m_fileIcons;
     QMdiArea *m_mdiArea = nullptr;
     QMenu *mnuCharacter = nullptr;
     QAction *mnuWindowList = nullptr;
