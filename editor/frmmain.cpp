@@ -63,14 +63,14 @@ QLabel *yellowLabel(const QString &text, const QRect &place, Qt::Alignment align
     return label;
 }
 
-// The editor windows' colours: the application's, every one of them set, with a black
-// background. The style keeps what it draws of an item selector in the pixmap cache under the
-// selector's palette, and a control inside a window with a palette of its own otherwise gets a
-// copy of it made for that control alone: each window opened added its selectors' drawings to
-// the cache, about 0.2 MB, until the cache was full. A palette that sets every colour is taken as
-// it stands, so the selectors of every window share it, and their drawings with it, until the
-// application's colours change.
-QPalette windowPalette()
+// The item selectors' colours: the window's, which are the application's with a black
+// background, every one of them set. The style keeps what it draws of a selector in the pixmap
+// cache under the selector's palette, and a control inside a window with a palette of its own
+// otherwise gets a copy of it made for that control alone: each window opened added its
+// selectors' drawings to the cache, about 0.2 MB, until the cache was full. A palette that sets
+// every colour is taken as it stands, so the selectors of every window share it, and their
+// drawings with it, until the application's colours change.
+QPalette selectorPalette()
 {
     static QPalette shared;
     static qint64 madeFrom = 0;
@@ -103,8 +103,10 @@ frmMain::frmMain(const OpenRequest &request, QWidget *parent)
     // Through the pixmap cache: a QIcon made from the file name reads the file for every window.
     setWindowIcon(QIcon(QPixmap(QStringLiteral(":/images/icon-32.png"))));
     setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, Qt::black);
+    setPalette(palette);
     createControls();
-    applyPalette();
     resize(DesignSize);
 }
 
@@ -125,19 +127,16 @@ void frmMain::setFileAccess(std::unique_ptr<FileAccess> access)
     m_fileAccess = std::move(access);
 }
 
-void frmMain::applyPalette()
-{
-    const QPalette palette = windowPalette();
-    setPalette(palette);
-    for (QComboBox *combo : cboItem)
-        combo->setPalette(palette);
-}
-
 void frmMain::changeEvent(QEvent *event)
 {
-    // The window keeps its black background in the application's new colours.
-    if (event->type() == QEvent::ApplicationPaletteChange)
-        applyPalette();
+    // The window's colours follow the application's; the selectors' set every colour, so they
+    // are given the new ones.
+    if (event->type() == QEvent::PaletteChange) {
+        for (QComboBox *combo : cboItem) {
+            if (combo)
+                combo->setPalette(selectorPalette());
+        }
+    }
     QWidget::changeEvent(event);
 }
 
@@ -226,6 +225,7 @@ void frmMain::createItemSlot(int slot)
     combo->setObjectName(QStringLiteral("cboItem%1").arg(slot));
     combo->setAccessibleName(fieldLabel({FieldKind::Item, slot}));
     combo->setGeometry(288, top, 113, 21);
+    combo->setPalette(selectorPalette());
     // Selectors the game lacks keep the empty list a selector comes with.
     if (slot <= m_game.itemSlots)
         combo->setModel(m_itemNames);

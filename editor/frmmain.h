@@ -62,7 +62,6 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    void applyPalette();
     void createControls();
     void createHeadings();
     void createFieldRows();
