@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Installs what is missing, builds the editor (the dev preset, in build/) and starts it in
-# scratch/, which holds copies of the sample characters.
+# Installs what is missing, builds the editor and the sample characters (the run build preset:
+# the dev tree build/, without the tests) and starts the editor in scratch/, which holds copies of
+# the samples.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/ensure-packages.sh
 ensure_packages "${BUILD_PACKAGES[@]}"
 
 cmake --preset dev
-cmake --build --preset dev --parallel
+# Ninja runs as many jobs as there are processors unless CMAKE_BUILD_PARALLEL_LEVEL says otherwise;
+# a bare --parallel would overrule that variable.
+cmake --build --preset run
 
 # The editor writes into the files it opens: work on copies so the samples stay as they are. A
 # sample is copied only when scratch/ has no file of its name, so what was edited there stays.

@@ -181,6 +181,7 @@ std::unique_ptr<QFileDialog> frmMDIMain::makeFileDialog(GameKind kind)
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     dialog->setOption(QFileDialog::DontUseNativeDialog);
     dialog->setNameFilter(nameFilterOf(gameInfo(kind)));
+    dialog->setIconProvider(&m_fileIcons);
     return dialog;
 }
 

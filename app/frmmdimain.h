@@ -4,6 +4,7 @@
 #include "charfile/gamekind.h"
 #include "editor/openrequest.h"
 
+#include <QFileIconProvider>
 #include <QMainWindow>
 
 #include <memory>
@@ -59,6 +60,10 @@ private:
     // the player has had their say then, or the session allowed none.
     std::optional<QString> m_savedSessionKey;
     OpenRequest m_request;
+    // The open dialogs' file and folder icons, one set for every dialog: the pixmap cache keeps
+    // each icon as drawn, and a dialog's own set of icons added another copy of them all at every
+    // open command.
+    QFileIconProvider m_fileIcons;
     QMdiArea *m_mdiArea = nullptr;
     QMenu *mnuCharacter = nullptr;
     QAction *mnuWindowList = nullptr;

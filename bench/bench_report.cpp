@@ -20,6 +20,9 @@ QTextStream out(stdout);
 struct Median {
     double nanoseconds = 0;
     double residentKb = -1;
+    // The open and close cycles: the size after the second, and the cycles after it.
+    double baseResidentKb = -1;
+    int measuredCycles = 0;
 };
 
 // "window/QF3/manual_time" and "startup/bare/iterations:10/manual_time" are "window/QF3" and
@@ -141,6 +144,25 @@ public:
         }
     }
 
+    // What the open and close cycles left: the size after the second and after the last, and
+    // the growth per cycle in between against its target.
+    void openCloseRow(const QString &prefix, const QString &where)
+    {
+        const std::optional<Median> cycles = find(prefix + QStringLiteral("memory/open-close"));
+        if (!cycles || cycles->measuredCycles <= 0) {
+            out << "| open and close" << where << " | not measured | | | | |\n";
+            return;
+        }
+        constexpr double TargetKbPerCycle = 50;
+        const double perCycle =
+            (cycles->residentKb - cycles->baseResidentKb) / cycles->measuredCycles;
+        out << "| open and close" << where << " | " << megabytes(cycles->baseResidentKb) << " | "
+            << megabytes(cycles->residentKb) << " | "
+            << QStringLiteral("%1 kB").arg(perCycle, 0, 'f', 1) << " | "
+            << QStringLiteral("≤ %1 kB").arg(TargetKbPerCycle) << " | "
+            << verdict(perCycle <= TargetKbPerCycle) << " |\n";
+    }
+
 private:
     QHash<QString, Median> m_medians;
 };
@@ -163,6 +185,10 @@ void readMedians(const QJsonDocument &document, const QString &prefix,
             toNanoseconds(run.value(u"real_time").toDouble(), run.value(u"time_unit").toString());
         if (run.contains(u"rss_kB"))
             median.residentKb = run.value(u"rss_kB").toDouble();
+        if (run.contains(u"base_rss_kB")) {
+            median.baseResidentKb = run.value(u"base_rss_kB").toDouble();
+            median.measuredCycles = run.value(u"measured_cycles").toInt();
+        }
         medians.insert(name, median);
     }
 }
@@ -323,5 +349,11 @@ int main(int argc, char *argv[])
                    QStringLiteral("| Program | VmRSS | Over the bare program | Target | |"));
     for (const QString &run : runs)
         report.memoryRows(run, run.isEmpty() ? QString() : QStringLiteral(" on X"));
+
+    report.heading(QStringLiteral("Resident memory over a long session (one character opened "
+                                  "through the open dialog and closed, 100 times)"),
+                   QStringLiteral("| Cycles | After 2 | After 100 | Per cycle | Target | |"));
+    for (const QString &run : runs)
+        report.openCloseRow(run, run.isEmpty() ? QString() : QStringLiteral(" on X"));
     return 0;
 }

@@ -80,6 +80,8 @@ ChildRun runChild(const std::string &program, const std::vector<std::string> &ar
             run.shownNs = value;
         else if (isReport && what == "rss")
             run.residentKb = value;
+        else if (isReport && what == "rss-base")
+            run.baselineResidentKb = value;
         else
             messages += line + '\n';
     }

@@ -13,6 +13,9 @@ struct ChildRun {
     long long spawnedNs = 0;
     long long shownNs = 0;
     long long residentKb = -1;
+    // Where the program reports a size to compare against, such as after its first cycles of
+    // opening and closing a character; -1 otherwise.
+    long long baselineResidentKb = -1;
 };
 
 // Starts the program with the arguments, reads its reports until it ends, and waits for it.

@@ -4,8 +4,8 @@
 // editor windows against the same widgets made bare, and start-up and memory against a bare Qt
 // main window program. A few more bounds show where the time goes: saves reading their numbers in
 // the C locale, the roster's names made into strings the cheapest way, bare selectors that are
-// editable, and a bare program with a menu and an icon. bench-report turns the output into the
-// table.
+// editable, and a bare program with a menu and an icon. What each cycle of opening and closing a
+// character leaves in memory is measured too. bench-report turns the output into the table.
 #include "bench/benchfixtures.h"
 #include "bench/childprocess.h"
 
@@ -518,6 +518,25 @@ void memoryBenchmark(benchmark::State &state, std::string program,
     }
 }
 
+// The editor opens one character through the open dialog and closes it again, cycles times, with
+// no window left open; its size after the second cycle, once the first has loaded what any open
+// loads once, against its size after the last.
+void openCloseMemoryBenchmark(benchmark::State &state, std::string program, std::string character,
+                              int cycles)
+{
+    const std::vector<std::string> arguments{"--cycle", character, std::to_string(cycles)};
+    for (auto _ : state) {
+        const ChildRun run = runChild(program, arguments);
+        if (!run.ok || run.baselineResidentKb < 0) {
+            state.SkipWithError(run.ok ? "no size after the second cycle" : run.error.c_str());
+            return;
+        }
+        state.counters["rss_kB"] = double(run.residentKb);
+        state.counters["base_rss_kB"] = double(run.baselineResidentKb);
+        state.counters["measured_cycles"] = cycles - 2;
+    }
+}
+
 void registerAll(const QString &folder)
 {
     constexpr GameKind Games[] = {GameKind::QF1, GameKind::QF2, GameKind::QF3};
@@ -594,6 +613,11 @@ void registerAll(const QString &folder)
             std::vector<std::string>{"--open", roster, std::to_string(windows)})
             ->Iterations(1);
     }
+    const std::string character =
+        bench::characterLocation(folder, GameKind::QF1).path.toStdString();
+    add(QStringLiteral("memory/open-close"), openCloseMemoryBenchmark, editorProgram, character,
+        100)
+        ->Iterations(1);
 }
 
 } // namespace

@@ -86,6 +86,34 @@ QLabel *yellowLabel(const QString &text, const QRect &place, Qt::Alignment align
     return label;
 }
 
+// The item selectors' colours: the window's, which are the application's with a black
+// background, every one of them set. The style keeps what it draws of a selector in the pixmap
+// cache under the selector's palette, and a control inside a window with a palette of its own
+// otherwise gets a copy of it made for that control alone: each window opened added its
+// selectors' drawings to the cache, about 0.2 MB, until the cache was full. A palette that sets
+// every colour is taken as it stands, so the selectors of every window share it, and their
+// drawings with it, until the application's colours change.
+QPalette selectorPalette()
+{
+    static QPalette shared;
+    static qint64 madeFrom = 0;
+    const QPalette application = QGuiApplication::palette();
+    if (madeFrom != application.cacheKey()) {
+        QPalette palette = application;
+        for (int group = 0; group < QPalette::NColorGroups; ++group) {
+            for (int role = 0; role < QPalette::NColorRoles; ++role) {
+                const auto colorGroup = QPalette::ColorGroup(group);
+                const auto colorRole = QPalette::ColorRole(role);
+                palette.setBrush(colorGroup, colorRole, application.brush(colorGroup, colorRole));
+            }
+        }
+        palette.setColor(QPalette::Window, Qt::black);
+        shared = palette;
+        madeFrom = application.cacheKey();
+    }
+    return shared;
+}
+
 } // namespace
 
 frmMain::frmMain(const OpenRequest &request, QWidget *parent)
@@ -120,6 +148,19 @@ void frmMain::focusNameField()
 void frmMain::setFileAccess(std::unique_ptr<FileAccess> access)
 {
     m_fileAccess = std::move(access);
+}
+
+void frmMain::changeEvent(QEvent *event)
+{
+    // The window's colours follow the application's; the selectors' set every colour, so they
+    // are given the new ones.
+    if (event->type() == QEvent::PaletteChange) {
+        for (QComboBox *combo : cboItem) {
+            if (combo)
+                combo->setPalette(selectorPalette());
+        }
+    }
+    QWidget::changeEvent(event);
 }
 
 void frmMain::createControls()
@@ -208,6 +249,7 @@ void frmMain::createItemSlot(int slot)
     combo->setObjectName(QStringLiteral("cboItem%1").arg(slot));
     combo->setAccessibleName(fieldLabel({FieldKind::Item, slot}));
     combo->setGeometry(288, top, 113, 21);
+    combo->setPalette(selectorPalette());
     // Selectors the game lacks keep the empty list a selector comes with.
     if (slot <= m_game.itemSlots)
         combo->setModel(m_itemNames);

@@ -13,7 +13,8 @@ ensure_packages "${BUILD_PACKAGES[@]}" libbenchmark-dev xvfb openbox x11-utils q
 repetitions="${1:-7}"
 build=build-bench
 cmake --preset bench >/dev/null
-cmake --build --preset bench --parallel
+# Without a bare --parallel, which would overrule CMAKE_BUILD_PARALLEL_LEVEL.
+cmake --build --preset bench
 
 # Repetitions of all benchmarks interleave at random, so a change in the machine's load falls on
 # an action and its lower bound alike.
