@@ -1081,6 +1081,10 @@ void TestEditorWindow::fileChangedOnDiskAsksBeforeTheSave_data()
         << 1 << "gold in place" << answers[2]
         << QStringList{"Gold is now 222222 (it was 678 when you opened it)."}
         << QStringLiteral("50%1 & co\u2019s.tpw");
+    QTest::newRow("Quenfar 1 gold rewritten in place, a name that looks like markup")
+        << 1 << "gold in place" << answers[2]
+        << QStringList{"Gold is now 222222 (it was 678 when you opened it)."}
+        << QStringLiteral("<b>hero.tpw");
     QTest::newRow("Quenfar 3 records swapped, reload")
         << 3 << "records swapped" << answers[1]
         << QStringList{"Record 2 now holds Gamma, not Beta."} << QString();
@@ -1182,6 +1186,7 @@ void TestEditorWindow::fileChangedOnDiskAsksBeforeTheSave()
                             "opened or last saved it:\n\n%2\n\nSave your edits into the file as "
                             "it is now, or reload the character from it and drop your edits?")
                  .arg(QDir::toNativeSeparators(path), lines.join(QLatin1Char('\n'))));
+    QCOMPARE(question.shown, question.text);
 
     if (answer == QLatin1String("btnCancelSave")) {
         QCOMPARE(readWhole(path), changed);
