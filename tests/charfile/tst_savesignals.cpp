@@ -447,6 +447,12 @@ void TestSaveSignals::eachSignalEndsTheProgramByItsOwnDefaultAction()
     }
     if (dumpsCore && !coreLimit.set())
         QSKIP("The core-dump limit cannot be raised here; whether SIGQUIT dumps is not seen.");
+#ifdef __SANITIZE_ADDRESS__
+    // The address sanitizer turns core dumps off in every program built with it; the plain build
+    // sees the dump.
+    if (dumpsCore)
+        QSKIP("Under the address sanitizer the child dumps no core; the plain build checks it.");
+#endif
     QCOMPARE(child.dumpedCore(), dumpsCore);
 }
 
