@@ -768,7 +768,7 @@ void TestCharacterFile::refusalIsCheckedOnATidiedCopy()
     QCOMPARE(refusal.has_value(), !reason.isEmpty());
     if (refusal) {
         QCOMPARE(quenfar::fieldName(refusal->field), quenfar::fieldName(field));
-        QCOMPARE(refusal->reason, reason);
+        QCOMPARE(quenfar::refusalMessage(*refusal), reason);
     }
 
     const Layout layout = fixture::layoutFor(kind);
@@ -780,7 +780,7 @@ void TestCharacterFile::refusalIsCheckedOnATidiedCopy()
     const SaveResult saved = quenfar::saveCharacter(location, tidied, English);
     QVERIFY2(saved.ok == !refusal, qPrintable(saved.error));
     if (refusal)
-        QCOMPARE(saved.error, refusal->reason);
+        QCOMPARE(saved.error, quenfar::refusalMessage(*refusal));
 }
 
 // A save writes the name's bytes and one zero after them and leaves the rest of the name area; a
