@@ -97,8 +97,8 @@ enum class SaveRule : quint8 {
 // and for a name's character the character. The save and the hint before it each word it.
 struct SaveRefusal {
     SheetField field;
-    SaveRule rule = SaveRule::NumberInRange;
-    NumberRange limit{0, 0};
+    SaveRule rule;
+    NumberRange limit;
     QString character;
 };
 
