@@ -24,13 +24,6 @@ struct CharacterFileText {
     Q_DECLARE_TR_FUNCTIONS(CharacterFile)
 };
 
-QString rangeMessage(SheetField field, StoredWidth width)
-{
-    const NumberRange range = rangeOf(width);
-    return CharacterFileText::tr("%1 must be a whole number from %2 to %3.")
-        .arg(fieldLabel(field), numberToText(range.lowest), numberToText(range.highest));
-}
-
 // A stored number of the width at data, as a whole number.
 qint64 readStored(const char *data, StoredWidth width)
 {
@@ -83,18 +76,12 @@ QString noSuchRecord(const CharacterLocation &location)
 bool decodeField(const FieldPlace &place, QByteArrayView bytes, int highestItemCode, LoadStep &step)
 {
     step.field = place.field;
-    const qsizetype available = bytes.size() - place.offset;
-    const int width = byteCountOf(place);
     if (place.encoding == Encoding::Name) {
-        const QByteArrayView area =
-            bytes.sliced(place.offset, std::min<qsizetype>(available, width));
-        const qsizetype end = area.indexOf('\0');
-        if (end < 0 && area.size() < width)
-            return false;
-        step.text = decodeAnsi(end < 0 ? area : area.first(end));
-        return true;
+        const std::optional<QString> name = nameAt(bytes.sliced(place.offset));
+        step.text = name.value_or(QString());
+        return name.has_value();
     }
-    if (available < width)
+    if (bytes.size() - place.offset < byteCountOf(place))
         return false;
     const char *data = bytes.data() + place.offset;
     switch (place.encoding) {
@@ -141,62 +128,31 @@ QString endsTooSoon(const GameInfo &game, const CharacterLocation &location,
                      .arg(size, field, record, bytes);
 }
 
-// A field's bytes as a save stores them, or why the sheet's value cannot be stored.
-struct EncodedField {
-    QByteArray bytes;
-    // Empty when the bytes hold the value.
-    QString refusal;
-};
-
-// The name and its ending zero byte; the rest of the name area keeps its bytes.
-EncodedField encodeName(const QString &name)
-{
-    if (name.size() > CharacterSheet::MaxNameLength)
-        return {{},
-                CharacterFileText::tr("Name can hold at most %1 characters.")
-                    .arg(CharacterSheet::MaxNameLength)};
-    const AnsiEncoding encoded = encodeAnsi(name);
-    if (encoded.unencodableAt >= 0)
-        return {{},
-                CharacterFileText::tr("Name cannot hold the character \u201C%1\u201D.")
-                    .arg(characterAt(name, encoded.unencodableAt))};
-    return {encoded.bytes + '\0', {}};
-}
-
-EncodedField encodeNumber(SheetField field, const QString &text, const QLocale &locale)
-{
-    const StoredWidth width = *storedWidthOf(field.kind);
-    const std::optional<qint64> value = textToStored(text, width, locale);
-    if (!value)
-        return {{}, rangeMessage(field, width)};
-    return {storedBytes(*value, width), {}};
-}
-
-EncodedField encodeItem(SheetField field, int code, int highestItemCode)
-{
-    if (code < 0 || code > highestItemCode)
-        return {
-            {},
-            CharacterFileText::tr("%1 has no item chosen. Choose one, or \u201CNone\u201D for an "
-                                  "empty slot.")
-                .arg(fieldLabel(field))};
-    return {QByteArray(1, char(code)), {}};
-}
-
-EncodedField encodeField(const FieldPlace &place, const CharacterSheet &sheet, const GameInfo &game,
-                         const QLocale &locale)
+// A field's bytes as a save stores them (for the name, the rest of its area keeps its bytes), or
+// why the sheet's value cannot be stored.
+Checked<QByteArray> encodeField(const FieldPlace &place, const CharacterSheet &sheet,
+                                const GameInfo &game, const QLocale &locale)
 {
     switch (place.encoding) {
     case Encoding::Name:
-        return encodeName(sheet.Name);
-    case Encoding::Number:
-        return encodeNumber(place.field, *sheet.text(place.field), locale);
-    case Encoding::ItemCode:
-        return encodeItem(place.field, sheet.Item[place.field.slot - 1], game.highestItemCode);
+        return checkedName(sheet.Name);
+    case Encoding::Number: {
+        const Checked<qint64> number = checkedNumber(place.field, *sheet.text(place.field), locale);
+        if (number.refusal)
+            return {{}, number.refusal};
+        return {storedBytes(number.stored, *storedWidthOf(place.field.kind)), std::nullopt};
+    }
+    case Encoding::ItemCode: {
+        const int code = sheet.Item[place.field.slot - 1];
+        const NumberRange codes{0, game.highestItemCode};
+        if (code < codes.lowest || code > codes.highest)
+            return {{}, SaveRefusal{place.field, SaveRule::ItemChosen, codes, {}}};
+        return {QByteArray(1, char(code)), std::nullopt};
+    }
     case Encoding::Zero:
         break;
     }
-    return {QByteArray(byteCountOf(place), '\0'), {}};
+    return {QByteArray(byteCountOf(place), '\0'), std::nullopt};
 }
 
 struct Patch {
@@ -209,19 +165,12 @@ std::optional<SaveRefusal> encodeSheet(const GameLayout &layout, const Character
                                        const QLocale &locale, QList<Patch> &patches)
 {
     for (const FieldPlace &place : layout.fields) {
-        EncodedField encoded = encodeField(place, sheet, layout.game, locale);
-        if (!encoded.refusal.isEmpty())
-            return SaveRefusal{place.field, encoded.refusal};
-        patches.append({place.offset, std::move(encoded.bytes)});
+        Checked<QByteArray> encoded = encodeField(place, sheet, layout.game, locale);
+        if (encoded.refusal)
+            return encoded.refusal;
+        patches.append({place.offset, std::move(encoded.stored)});
     }
     return std::nullopt;
-}
-
-SaveResult fileFailure(const QString &what, const FileAccess &file)
-{
-    SaveResult failed;
-    failed.error = what.arg(file.errorString());
-    return failed;
 }
 
 // The opened file as it stands, or false where the system cannot say.
@@ -292,13 +241,6 @@ QString replacedWhileSaving()
                                  "edits are still in this window.");
 }
 
-SaveResult plainFailure(const QString &why)
-{
-    SaveResult failed;
-    failed.error = why;
-    return failed;
-}
-
 QString tooShort(const GameInfo &game, const CharacterLocation &location, qint64 length)
 {
     if (!game.isRoster())
@@ -355,31 +297,28 @@ SaveResult writeSpan(FileAccess &file, const QString &path, const FileStamp &fou
     case StillThere::Yes:
         break;
     case StillThere::No:
-        return plainFailure(replacedWhileSaving());
+        return SaveResult::failed(replacedWhileSaving());
     case StillThere::Unknown:
-        return fileFailure(CharacterFileText::tr("The file could not be read: %1"), file);
+        return SaveResult::fileFailed(CharacterFileText::tr("The file could not be read: %1"),
+                                      file);
     }
     // A termination signal waits until the bytes are on the device.
     const SaveInProgress saving;
     if (!file.writeAt(start, span.data(), span.size())) {
-        SaveResult failed = fileFailure(CharacterFileText::tr("The character could not be "
-                                                              "written: %1"),
-                                        file);
+        SaveResult failed = SaveResult::fileFailed(
+            CharacterFileText::tr("The character could not be written: %1"), file);
         // A write that stopped part way left new bytes among the old ones: put the old ones back.
         file.writeAt(start, planned.original.constData(), span.size());
         return failed;
     }
     ownWrites().remember(planned.place, planned.patched);
     if (!file.sync())
-        return fileFailure(notConfirmed(), file);
+        return SaveResult::fileFailed(notConfirmed(), file);
     switch (stillThere(file, path, found)) {
-    case StillThere::Yes: {
-        SaveResult saved;
-        saved.ok = true;
-        return saved;
-    }
+    case StillThere::Yes:
+        return SaveResult::saved(found, planned.patched);
     case StillThere::Unknown:
-        return fileFailure(notConfirmed(), file);
+        return SaveResult::fileFailed(notConfirmed(), file);
     case StillThere::No:
         break;
     }
@@ -389,10 +328,19 @@ SaveResult writeSpan(FileAccess &file, const QString &path, const FileStamp &fou
         file.truncate(start);
         file.sync();
     }
-    return plainFailure(replacedWhileSaving());
+    return SaveResult::failed(replacedWhileSaving());
 }
 
 } // namespace
+
+std::optional<QString> nameAt(QByteArrayView bytes)
+{
+    const QByteArrayView area = bytes.first(std::min<qsizetype>(bytes.size(), NameAreaSize));
+    const qsizetype end = area.indexOf('\0');
+    if (end < 0 && area.size() < NameAreaSize)
+        return std::nullopt;
+    return decodeAnsi(end < 0 ? area : area.first(end));
+}
 
 void applyLoadStep(CharacterSheet &sheet, const LoadStep &step)
 {
@@ -413,6 +361,27 @@ CharacterSheet sheetFromLoad(const LoadResult &result)
     return sheet;
 }
 
+QString refusalMessage(const SaveRefusal &refusal)
+{
+    switch (refusal.rule) {
+    case SaveRule::NameLength:
+        return CharacterFileText::tr("Name can hold at most %1 characters.")
+            .arg(refusal.limit.highest);
+    case SaveRule::NameCharacter:
+        return CharacterFileText::tr("Name cannot hold the character \u201C%1\u201D.")
+            .arg(refusal.character);
+    case SaveRule::NumberInRange:
+        return CharacterFileText::tr("%1 must be a whole number from %2 to %3.")
+            .arg(fieldLabel(refusal.field), numberToText(refusal.limit.lowest),
+                 numberToText(refusal.limit.highest));
+    case SaveRule::ItemChosen:
+        return CharacterFileText::tr("%1 has no item chosen. Choose one, or \u201CNone\u201D for "
+                                     "an empty slot.")
+            .arg(fieldLabel(refusal.field));
+    }
+    return {};
+}
+
 std::optional<SaveRefusal> saveRefusal(GameKind kind, const CharacterSheet &sheet,
                                        const QLocale &locale)
 {
@@ -420,6 +389,46 @@ std::optional<SaveRefusal> saveRefusal(GameKind kind, const CharacterSheet &shee
     ValidateNumbers(tidied, locale);
     QList<Patch> unused;
     return encodeSheet(layoutOf(kind), tidied, locale, unused);
+}
+
+SaveResult SaveResult::saved(const FileStamp &found, const QByteArray &written)
+{
+    SaveResult result;
+    result.ok = true;
+    result.stamp = found;
+    result.bytes = written;
+    return result;
+}
+
+SaveResult SaveResult::failed(const QString &why)
+{
+    SaveResult result;
+    result.error = why;
+    return result;
+}
+
+SaveResult SaveResult::fileFailed(const QString &what, const FileAccess &file)
+{
+    return failed(what.arg(file.errorString()));
+}
+
+SaveResult SaveResult::refused(const SaveRefusal &refusal)
+{
+    SaveResult result = failed(refusalMessage(refusal));
+    result.field = refusal.field;
+    return result;
+}
+
+SaveResult SaveResult::changedBy(DiskChange change, const FileStamp &found, const QByteArray &bytes)
+{
+    SaveResult result = failed(CharacterFileText::tr("Another program changed this character "
+                                                     "after it was opened or last saved; nothing "
+                                                     "was written."));
+    result.changedOnDisk = true;
+    result.change = std::move(change);
+    result.stamp = found;
+    result.bytes = bytes;
+    return result;
 }
 
 std::optional<CharacterOnDisk> LoadResult::onDisk() const
@@ -532,18 +541,15 @@ SaveResult saveCharacter(const CharacterLocation &location, const CharacterSheet
 {
     const GameLayout &layout = layoutOf(location.kind);
     if (!recordNumberFits(layout.game, location))
-        return plainFailure(noSuchRecord(location));
+        return SaveResult::failed(noSuchRecord(location));
 
     QList<Patch> patches;
-    if (const std::optional<SaveRefusal> refusal = encodeSheet(layout, sheet, locale, patches)) {
-        SaveResult refused = plainFailure(refusal->reason);
-        refused.field = refusal->field;
-        return refused;
-    }
+    if (const std::optional<SaveRefusal> refusal = encodeSheet(layout, sheet, locale, patches))
+        return SaveResult::refused(*refusal);
 
     if (!file.open(location.path, FileAccess::Mode::ReadWrite))
-        return fileFailure(CharacterFileText::tr("The file could not be opened for writing: %1"),
-                           file);
+        return SaveResult::fileFailed(
+            CharacterFileText::tr("The file could not be opened for writing: %1"), file);
     CloseOnExit closer(file);
 
     // The file that was opened is the one written, so it is the one compared, whatever the path
@@ -551,37 +557,26 @@ SaveResult saveCharacter(const CharacterLocation &location, const CharacterSheet
     // written unchanged, so the span goes out in one write.
     FileStamp found;
     if (!stampOf(file, found))
-        return fileFailure(CharacterFileText::tr("The file could not be read: %1"), file);
+        return SaveResult::fileFailed(CharacterFileText::tr("The file could not be read: %1"),
+                                      file);
     const qint64 start = recordStart(layout.game, location);
     QByteArray onDisk(comparedLength(layout.game, start, found.length), '\0');
     if (!onDisk.isEmpty() && !file.readAt(start, onDisk.data(), onDisk.size()))
-        return fileFailure(CharacterFileText::tr("The file could not be read: %1"), file);
+        return SaveResult::fileFailed(CharacterFileText::tr("The file could not be read: %1"),
+                                      file);
     const OwnWrites::Key place = OwnWrites::keyOf(found.identity, location.path, start);
-    if (expected && onDisk != expected->bytes && !ownWrites().wrote(place, onDisk)) {
-        SaveResult changed =
-            plainFailure(CharacterFileText::tr("Another program changed this character after it "
-                                               "was opened or last saved; nothing was written."));
-        changed.changedOnDisk = true;
-        changed.change = diskChange(layout, expected->bytes, onDisk);
-        changed.stamp = found;
-        changed.bytes = onDisk;
-        return changed;
-    }
+    if (expected && onDisk != expected->bytes && !ownWrites().wrote(place, onDisk))
+        return SaveResult::changedBy(diskChange(layout, expected->bytes, onDisk), found, onDisk);
     if (found.length < start + layout.span)
-        return plainFailure(tooShort(layout.game, location, found.length));
+        return SaveResult::failed(tooShort(layout.game, location, found.length));
 
     PlannedWrite planned{start, onDisk, onDisk, layout.span, place};
     for (const Patch &patch : std::as_const(patches))
         planned.patched.replace(patch.offset, patch.bytes.size(), patch.bytes);
-    if (SaveResult failed = writeSpan(file, location.path, found, planned); !failed.ok)
-        return failed;
-    if (!closer.closeNow())
-        return fileFailure(notConfirmed(), file);
-    SaveResult saved;
-    saved.ok = true;
-    saved.stamp = found;
-    saved.bytes = planned.patched;
-    return saved;
+    SaveResult written = writeSpan(file, location.path, found, planned);
+    if (written.ok && !closer.closeNow())
+        return SaveResult::fileFailed(notConfirmed(), file);
+    return written;
 }
 
 } // namespace quenfar

@@ -4,6 +4,7 @@
 #include "charfile/charactersheet.h"
 #include "charfile/fileaccess.h"
 #include "charfile/gamekind.h"
+#include "charfile/numberrules.h"
 
 #include <QList>
 #include <QLocale>
@@ -63,6 +64,10 @@ struct LoadResult {
     std::optional<CharacterOnDisk> onDisk() const;
 };
 
+// The name stored at the start of the bytes: its bytes up to the first zero byte, at most a whole
+// name area. None where the bytes end before a zero byte and before the area's end.
+std::optional<QString> nameAt(QByteArrayView bytes);
+
 // Puts one read field into a sheet, the way an editor window puts it into its control.
 void applyLoadStep(CharacterSheet &sheet, const LoadStep &step);
 // A sheet holding every field of a load, the others left empty.
@@ -71,15 +76,12 @@ CharacterSheet sheetFromLoad(const LoadResult &result);
 LoadResult loadCharacter(const CharacterLocation &location);
 LoadResult loadCharacter(const CharacterLocation &location, FileAccess &file);
 
-// Why a save refuses a sheet: the first field whose value cannot be stored, and the reason.
-struct SaveRefusal {
-    SheetField field;
-    QString reason;
-};
+// A refusal in the words of a save's message.
+QString refusalMessage(const SaveRefusal &refusal);
 
-// What a save would refuse in this sheet once the tidying before it (ValidateNumbers) has run:
-// checked on a tidied copy, so the sheet itself keeps every text as it is. Nothing when the save
-// can store every field of the game.
+// The first field a save would refuse in this sheet, and why, once the tidying before it
+// (ValidateNumbers) has run: checked on a tidied copy, so the sheet itself keeps every text as it
+// is. Nothing when the save can store every field of the game.
 std::optional<SaveRefusal> saveRefusal(GameKind kind, const CharacterSheet &sheet,
                                        const QLocale &locale = QLocale());
 
@@ -117,6 +119,18 @@ struct SaveResult {
     QByteArray bytes;
 
     CharacterOnDisk onDisk() const { return {stamp, bytes}; }
+
+    // The sheet is in the file found as `found`, which the save wrote as `written`.
+    static SaveResult saved(const FileStamp &found, const QByteArray &written);
+    // Nothing was written, or the write was not confirmed, for the reason given.
+    static SaveResult failed(const QString &why);
+    // As failed, with the system's reason for the file's failure where `what` holds %1.
+    static SaveResult fileFailed(const QString &what, const FileAccess &file);
+    // The sheet holds a value the save refuses; nothing was written.
+    static SaveResult refused(const SaveRefusal &refusal);
+    // Another program changed the character's bytes (see saveCharacter): the file and bytes as
+    // the save found them, and what changed.
+    static SaveResult changedBy(DiskChange change, const FileStamp &found, const QByteArray &bytes);
 };
 
 // Writes every field of the game into the character's bytes, in place, with one write, after

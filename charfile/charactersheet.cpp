@@ -28,8 +28,7 @@ constexpr FieldNames NamesOfKind[] = {
     {"Item%1Extra", QT_TRANSLATE_NOOP("CharacterSheet", "Item #%1 Uses")},
 };
 
-static_assert(std::size(NamesOfKind) == std::size_t(FieldKind::ItemExtra) + 1,
-              "one entry for every kind of field");
+static_assert(std::size(NamesOfKind) == FieldKindCount, "one entry for every kind of field");
 
 QString withSlot(const QString &text, SheetField field)
 {

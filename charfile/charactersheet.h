@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <array>
+#include <cstddef>
 
 namespace quenfar {
 
@@ -19,6 +20,8 @@ enum class FieldKind : quint8 {
     Item,
     ItemExtra,
 };
+
+inline constexpr std::size_t FieldKindCount = std::size_t(FieldKind::ItemExtra) + 1;
 
 // One field of the sheet: a kind, and for items and their uses the slot number (1 to 12).
 struct SheetField {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "charfile/numberrules.h"
 
+#include "charfile/ansicodepage.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -119,6 +121,29 @@ void ValidateNumbers(CharacterSheet &sheet, const QLocale &locale)
         QString *text = sheet.text({kind, 0});
         *text = tidiedNumber(*text, *storedWidthOf(kind), locale);
     }
+}
+
+Checked<QByteArray> checkedName(const QString &name)
+{
+    const SheetField field{FieldKind::Name, 0};
+    const NumberRange length{0, CharacterSheet::MaxNameLength};
+    if (name.size() > length.highest)
+        return {{}, SaveRefusal{field, SaveRule::NameLength, length, {}}};
+    const AnsiEncoding encoded = encodeAnsi(name);
+    if (encoded.unencodableAt >= 0)
+        return {{},
+                SaveRefusal{
+                    field, SaveRule::NameCharacter, {}, characterAt(name, encoded.unencodableAt)}};
+    return {encoded.bytes + '\0', std::nullopt};
+}
+
+Checked<qint64> checkedNumber(SheetField field, const QString &text, const QLocale &locale)
+{
+    const StoredWidth width = *storedWidthOf(field.kind);
+    const std::optional<qint64> value = textToStored(text, width, locale);
+    if (!value)
+        return {0, SaveRefusal{field, SaveRule::NumberInRange, rangeOf(width), {}}};
+    return {*value, std::nullopt};
 }
 
 } // namespace quenfar

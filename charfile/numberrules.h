@@ -4,9 +4,12 @@
 #include "charfile/charactersheet.h"
 #include "charfile/gameinfo.h"
 
+#include <QByteArray>
 #include <QLocale>
 #include <QString>
 
+#include <array>
+#include <cstddef>
 #include <optional>
 
 namespace quenfar {
@@ -38,12 +41,41 @@ double roundHalfToEven(double value);
 // The text as the number it stores: read, rounded half to even, and within the width's range.
 std::optional<qint64> textToStored(const QString &text, StoredWidth width, const QLocale &locale);
 
-// The numbers the tidying before a save treats, in the order it treats them; the uses are not
-// tidied.
-inline constexpr FieldKind TidiedNumbers[] = {
-    FieldKind::Experience,       FieldKind::Gold,           FieldKind::HitPointsMax,
-    FieldKind::HitPointsCurrent, FieldKind::SpellPointsMax, FieldKind::SpellPointsCurrent,
-};
+// Whether the tidying before a save treats the field's number: the six numbers are tidied, the
+// uses are not, and the name and the item codes are no numbers.
+constexpr bool isTidied(FieldKind kind)
+{
+    switch (kind) {
+    case FieldKind::Experience:
+    case FieldKind::Gold:
+    case FieldKind::HitPointsMax:
+    case FieldKind::HitPointsCurrent:
+    case FieldKind::SpellPointsMax:
+    case FieldKind::SpellPointsCurrent:
+        return true;
+    case FieldKind::Name:
+    case FieldKind::Item:
+    case FieldKind::ItemExtra:
+        return false;
+    }
+    return false;
+}
+
+// The kinds the tidying treats, in the order it treats them, which is theirs in FieldKind.
+inline constexpr auto TidiedNumbers = [] {
+    constexpr std::size_t count = [] {
+        std::size_t tidied = 0;
+        for (std::size_t kind = 0; kind < FieldKindCount; ++kind)
+            tidied += isTidied(FieldKind(kind)) ? 1 : 0;
+        return tidied;
+    }();
+    std::array<FieldKind, count> kinds{};
+    std::size_t next = 0;
+    for (std::size_t kind = 0; kind < FieldKindCount; ++kind)
+        if (isTidied(FieldKind(kind)))
+            kinds[next++] = FieldKind(kind);
+    return kinds;
+}();
 
 // What the tidying before a save makes of one number text: "0" for a text that is not numeric, the
 // width's upper limit for one above it, and otherwise the text exactly as typed.
@@ -52,5 +84,34 @@ QString tidiedNumber(const QString &text, StoredWidth width, const QLocale &loca
 // Tidies the six number texts before a save: a text that is not numeric becomes "0", and one above
 // its field's upper limit becomes that limit. Every other text stays exactly as typed.
 void ValidateNumbers(CharacterSheet &sheet, const QLocale &locale);
+
+// The rules a save holds a field's value to.
+enum class SaveRule : quint8 {
+    NameLength,    // the name has at most the limit's highest count of characters
+    NameCharacter, // every character of the name has a byte in the code page names are stored in
+    NumberInRange, // the number text is a number whose whole value lies within the limit
+    ItemChosen,    // the slot has an item chosen, a code within the limit
+};
+
+// Why a save refuses a field's value: the field, the rule the value breaks and that rule's limit,
+// and for a name's character the character. The save and the hint before it each word it.
+struct SaveRefusal {
+    SheetField field;
+    SaveRule rule;
+    NumberRange limit;
+    QString character;
+};
+
+// What a save stores for a field's value, or why it refuses the value.
+template <typename Value> struct Checked {
+    Value stored{};
+    std::optional<SaveRefusal> refusal;
+};
+
+// The name's bytes and its ending zero byte.
+Checked<QByteArray> checkedName(const QString &name);
+
+// The number the text stores in the field, read as it stands (tidied or not).
+Checked<qint64> checkedNumber(SheetField field, const QString &text, const QLocale &locale);
 
 } // namespace quenfar

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "charfile/roster.h"
 
-#include "charfile/ansicodepage.h"
+#include "charfile/characterfile.h"
 #include "charfile/gamelayout.h"
 
 #include <QCoreApplication>
@@ -72,9 +72,7 @@ RosterListing listRoster(const QString &path, FileAccess &file)
     listing.ok = true;
     listing.names.reserve(count);
     for (qint64 record = 0; record < count; ++record) {
-        const QByteArrayView area = QByteArrayView(bytes).sliced(record * recordSize, NameAreaSize);
-        const qsizetype end = area.indexOf('\0');
-        listing.names.append(decodeAnsi(end < 0 ? area : area.first(end)));
+        listing.names.append(*nameAt(QByteArrayView(bytes).sliced(record * recordSize)));
     }
     return listing;
 }

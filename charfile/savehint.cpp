@@ -1,12 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "charfile/savehint.h"
 
-#include "charfile/ansicodepage.h"
 #include "charfile/numberrules.h"
 
 #include <QCoreApplication>
-
-#include <algorithm>
 
 namespace quenfar {
 
@@ -17,47 +14,60 @@ struct SaveHintText {
     Q_DECLARE_TR_FUNCTIONS(SaveHint)
 };
 
-SaveHint nameHint(const QString &name)
+// A refusal in the words of a hint beside the field.
+SaveHint refusalHint(const SaveRefusal &refusal)
 {
-    if (name.size() > CharacterSheet::MaxNameLength)
+    const NumberRange limit = refusal.limit;
+    switch (refusal.rule) {
+    case SaveRule::NameLength:
         return {HintLevel::Refuses,
                 SaveHintText::tr("Name can hold at most %1 characters: the save refuses it.")
-                    .arg(CharacterSheet::MaxNameLength)};
-    const qsizetype at = encodeAnsi(name).unencodableAt;
-    if (at < 0)
-        return {};
-    return {HintLevel::Refuses,
+                    .arg(limit.highest)};
+    case SaveRule::NameCharacter:
+        return {
+            HintLevel::Refuses,
             SaveHintText::tr("Name cannot hold the character \u201C%1\u201D: the save refuses it.")
-                .arg(characterAt(name, at))};
-}
-
-SaveHint numberHint(FieldKind kind, const QString &text, const QLocale &locale)
-{
-    const StoredWidth width = *storedWidthOf(kind);
-    const NumberRange range = rangeOf(width);
-    const bool tidied = std::ranges::find(TidiedNumbers, kind) != std::end(TidiedNumbers);
-    const QString saved = tidied ? tidiedNumber(text, width, locale) : text;
-    const std::optional<qint64> stored = textToStored(saved, width, locale);
-    if (!stored) {
-        if (!tidied)
+                .arg(refusal.character)};
+    case SaveRule::NumberInRange:
+        // The tidying has brought a tidied text to a number no greater than the upper limit, so
+        // only the lower one can be missed.
+        if (isTidied(refusal.field.kind))
             return {
                 HintLevel::Refuses,
-                SaveHintText::tr("Uses must be a whole number from %1 to %2: the save refuses it.")
-                    .arg(numberToText(range.lowest), numberToText(range.highest))};
-        // The tidying has brought every text to a number no greater than the upper limit, so only
-        // the lower one can be missed.
+                SaveHintText::tr("Below %1: the save refuses it.").arg(numberToText(limit.lowest))};
         return {HintLevel::Refuses,
-                SaveHintText::tr("Below %1: the save refuses it.").arg(numberToText(range.lowest))};
+                SaveHintText::tr("Uses must be a whole number from %1 to %2: the save refuses it.")
+                    .arg(numberToText(limit.lowest), numberToText(limit.highest))};
+    case SaveRule::ItemChosen:
+        // An item is chosen from a list, never typed, so no hint speaks of it.
+        break;
     }
+    return {};
+}
+
+SaveHint nameHint(const QString &name)
+{
+    const Checked<QByteArray> checked = checkedName(name);
+    return checked.refusal ? refusalHint(*checked.refusal) : SaveHint{};
+}
+
+SaveHint numberHint(SheetField field, const QString &text, const QLocale &locale)
+{
+    const StoredWidth width = *storedWidthOf(field.kind);
+    const QString saved = isTidied(field.kind) ? tidiedNumber(text, width, locale) : text;
+    const Checked<qint64> checked = checkedNumber(field, saved, locale);
+    if (checked.refusal)
+        return refusalHint(*checked.refusal);
+    const QString stored = numberToText(checked.stored);
     if (saved != text) {
-        const QString what = isNumeric(text, locale)
-                                 ? SaveHintText::tr("Above %1").arg(numberToText(range.highest))
-                                 : SaveHintText::tr("Not a number");
-        return {HintLevel::Changes,
-                SaveHintText::tr("%1: the save stores %2.").arg(what, numberToText(*stored))};
+        const QString what =
+            isNumeric(text, locale)
+                ? SaveHintText::tr("Above %1").arg(numberToText(rangeOf(width).highest))
+                : SaveHintText::tr("Not a number");
+        return {HintLevel::Changes, SaveHintText::tr("%1: the save stores %2.").arg(what, stored)};
     }
-    if (*readNumber(text, locale) != double(*stored))
-        return {HintLevel::Note, SaveHintText::tr("Stored as %1").arg(numberToText(*stored))};
+    if (*readNumber(text, locale) != double(checked.stored))
+        return {HintLevel::Note, SaveHintText::tr("Stored as %1").arg(stored)};
     return {};
 }
 
@@ -68,7 +78,7 @@ SaveHint saveHint(SheetField field, const QString &text, const QLocale &locale)
     if (field.kind == FieldKind::Name)
         return nameHint(text);
     if (storedWidthOf(field.kind))
-        return numberHint(field.kind, text, locale);
+        return numberHint(field, text, locale);
     return {};
 }
 

@@ -531,7 +531,7 @@ bool frmMain::SaveCharacter()
     // A refused save writes nothing, so it changes nothing either: every text stays as typed until
     // the save can go ahead.
     if (const std::optional<SaveRefusal> refusal = saveRefusal(m_game.kind, sheet(), QLocale())) {
-        showPlainMessage(window(), QMessageBox::Warning, refusal->reason);
+        showPlainMessage(window(), QMessageBox::Warning, refusalMessage(*refusal));
         controlOf(refusal->field)->setFocus(Qt::OtherFocusReason);
         return false;
     }

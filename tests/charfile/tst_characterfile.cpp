@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "charfile/characterfile.h"
 #include "charfile/numberrules.h"
+#include "charfile/savehint.h"
 #include "tests/support/memoryfileaccess.h"
 #include "tests/support/testlayout.h"
 #include "tests/support/validsheet.h"
@@ -28,7 +29,10 @@ using quenfar::GameKind;
 using quenfar::LoadResult;
 using quenfar::LoadStep;
 using quenfar::SaveResult;
+using quenfar::SaveRule;
 using quenfar::SheetField;
+
+Q_DECLARE_METATYPE(SaveRule)
 
 namespace {
 
@@ -251,6 +255,10 @@ private slots:
     void saveRefusesAFieldOutsideItsLimitsAndWritesNothing();
     void refusalIsCheckedOnATidiedCopy_data();
     void refusalIsCheckedOnATidiedCopy();
+    void refusalIsOneValueThatSaveAndHintWord_data();
+    void refusalIsOneValueThatSaveAndHintWord();
+    void nameIsReadUpToItsZeroWithinTheArea_data();
+    void nameIsReadUpToItsZeroWithinTheArea();
     void nameAreaFollowsTheNameRules_data();
     void nameAreaFollowsTheNameRules();
     void itemCodesBeyondTheListLoadAsNone_data();
@@ -768,7 +776,7 @@ void TestCharacterFile::refusalIsCheckedOnATidiedCopy()
     QCOMPARE(refusal.has_value(), !reason.isEmpty());
     if (refusal) {
         QCOMPARE(quenfar::fieldName(refusal->field), quenfar::fieldName(field));
-        QCOMPARE(refusal->reason, reason);
+        QCOMPARE(quenfar::refusalMessage(*refusal), reason);
     }
 
     const Layout layout = fixture::layoutFor(kind);
@@ -780,7 +788,139 @@ void TestCharacterFile::refusalIsCheckedOnATidiedCopy()
     const SaveResult saved = quenfar::saveCharacter(location, tidied, English);
     QVERIFY2(saved.ok == !refusal, qPrintable(saved.error));
     if (refusal)
-        QCOMPARE(saved.error, refusal->reason);
+        QCOMPARE(saved.error, quenfar::refusalMessage(*refusal));
+}
+
+// A refused save and the hint beside the field come from the same refusal: the field, the rule it
+// breaks and that rule's limit, worded by each in its own way.
+void TestCharacterFile::refusalIsOneValueThatSaveAndHintWord_data()
+{
+    QTest::addColumn<GameKind>("kind");
+    QTest::addColumn<SheetField>("field");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<SaveRule>("rule");
+    QTest::addColumn<qint64>("lowest");
+    QTest::addColumn<qint64>("highest");
+    QTest::addColumn<QString>("character");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("hint");
+
+    const SheetField name{FieldKind::Name, 0};
+    QTest::newRow("QF1 name too long")
+        << GameKind::QF1 << name << QStringLiteral("ABCDEFGHIJKLMNO") << SaveRule::NameLength
+        << qint64(0) << qint64(14) << QString() << "Name can hold at most 14 characters."
+        << "Name can hold at most 14 characters: the save refuses it.";
+    QTest::newRow("QF3 name the code page lacks")
+        << GameKind::QF3 << name << QStringLiteral("Bo\u0141") << SaveRule::NameCharacter
+        << qint64(0) << qint64(0) << QStringLiteral("\u0141")
+        << QStringLiteral("Name cannot hold the character \u201C\u0141\u201D.")
+        << QStringLiteral(
+               "Name cannot hold the character \u201C\u0141\u201D: the save refuses it.");
+    QTest::newRow("QF1 hit points below")
+        << GameKind::QF1 << SheetField{FieldKind::HitPointsMax, 0} << QStringLiteral("-40000")
+        << SaveRule::NumberInRange << qint64(-32768) << qint64(32767) << QString()
+        << "Hit Points (Max) must be a whole number from -32768 to 32767."
+        << "Below -32768: the save refuses it.";
+    QTest::newRow("QF2 gold below")
+        << GameKind::QF2 << SheetField{FieldKind::Gold, 0} << QStringLiteral("-2147483648.6")
+        << SaveRule::NumberInRange << qint64(-2147483648) << qint64(2147483647) << QString()
+        << "Gold must be a whole number from -2147483648 to 2147483647."
+        << "Below -2147483648: the save refuses it.";
+    QTest::newRow("QF2 uses above")
+        << GameKind::QF2 << SheetField{FieldKind::ItemExtra, 3} << QStringLiteral("255.5")
+        << SaveRule::NumberInRange << qint64(0) << qint64(255) << QString()
+        << "Item #3 Uses must be a whole number from 0 to 255."
+        << "Uses must be a whole number from 0 to 255: the save refuses it.";
+    QTest::newRow("QF1 no item in slot 8")
+        << GameKind::QF1 << SheetField{FieldKind::Item, 8} << QString() << SaveRule::ItemChosen
+        << qint64(0) << qint64(127) << QString()
+        << QStringLiteral("Item #8 has no item chosen. Choose one, or \u201CNone\u201D for an "
+                          "empty slot.")
+        << QString();
+    QTest::newRow("QF3 no item in slot 12")
+        << GameKind::QF3 << SheetField{FieldKind::Item, 12} << QString() << SaveRule::ItemChosen
+        << qint64(0) << qint64(248) << QString()
+        << QStringLiteral("Item #12 has no item chosen. Choose one, or \u201CNone\u201D for an "
+                          "empty slot.")
+        << QString();
+}
+
+void TestCharacterFile::refusalIsOneValueThatSaveAndHintWord()
+{
+    QFETCH(GameKind, kind);
+    QFETCH(SheetField, field);
+    QFETCH(QString, text);
+    QFETCH(SaveRule, rule);
+    QFETCH(qint64, lowest);
+    QFETCH(qint64, highest);
+    QFETCH(QString, character);
+    QFETCH(QString, message);
+    QFETCH(QString, hint);
+
+    CharacterSheet sheet = validSheet();
+    if (field.kind == FieldKind::Item)
+        sheet.Item[field.slot - 1] = CharacterSheet::NoSelection;
+    else
+        *sheet.text(field) = text;
+    const std::optional<quenfar::SaveRefusal> refusal = quenfar::saveRefusal(kind, sheet, English);
+    QVERIFY(refusal);
+    QCOMPARE(quenfar::fieldName(refusal->field), quenfar::fieldName(field));
+    QCOMPARE(refusal->rule, rule);
+    QCOMPARE(refusal->limit.lowest, lowest);
+    QCOMPARE(refusal->limit.highest, highest);
+    QCOMPARE(refusal->character, character);
+    QCOMPARE(quenfar::refusalMessage(*refusal), message);
+
+    const quenfar::SaveHint said = quenfar::saveHint(field, text, English);
+    QCOMPARE(said.text, hint);
+    QCOMPARE(said.level, hint.isEmpty() ? quenfar::HintLevel::None : quenfar::HintLevel::Refuses);
+
+    const CharacterLocation location = locationOf(kind, pathOf("char"));
+    const QByteArray file = fixture::distinctBytes(fixture::layoutFor(kind).end + 5);
+    QVERIFY(fixture::writeWhole(location.path, file));
+    const SaveResult saved = quenfar::saveCharacter(location, sheet, English);
+    QVERIFY(!saved.ok);
+    QVERIFY(saved.field == field);
+    QCOMPARE(saved.error, message);
+    QCOMPARE(fixture::readWhole(location.path), file);
+}
+
+// The name stored at the start of some bytes ends at its first zero byte or with the 15-byte name
+// area; bytes that end before either hold no whole name.
+void TestCharacterFile::nameIsReadUpToItsZeroWithinTheArea_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("whole");
+    QTest::addColumn<QString>("name");
+
+    QTest::newRow("no bytes") << QByteArray() << false << QString();
+    QTest::newRow("ends before a zero") << QByteArray("ABC") << false << QString();
+    QTest::newRow("ends one short of the area")
+        << QByteArray("ABCDEFGHIJKLMN") << false << QString();
+    QTest::newRow("zero first") << QByteArray("\0BC", 3) << true << QString();
+    QTest::newRow("ends at its zero") << QByteArray("AB\0", 3) << true << QStringLiteral("AB");
+    QTest::newRow("bytes after the zero")
+        << QByteArray("AB\0CD", 5) << true << QStringLiteral("AB");
+    QTest::newRow("full area") << QByteArray("ABCDEFGHIJKLMNO") << true
+                               << QStringLiteral("ABCDEFGHIJKLMNO");
+    QTest::newRow("record goes on after a full area")
+        << QByteArray("ABCDEFGHIJKLMNOPQR") << true << QStringLiteral("ABCDEFGHIJKLMNO");
+    QTest::newRow("zero just after the area")
+        << QByteArray("ABCDEFGHIJKLMNO\0", 16) << true << QStringLiteral("ABCDEFGHIJKLMNO");
+    QTest::newRow("Windows-1252") << QByteArray("\x80\xE9\0", 3) << true
+                                  << QStringLiteral("\u20AC\u00E9");
+}
+
+void TestCharacterFile::nameIsReadUpToItsZeroWithinTheArea()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, whole);
+    QFETCH(QString, name);
+
+    const std::optional<QString> read = quenfar::nameAt(bytes);
+    QCOMPARE(read.has_value(), whole);
+    if (read)
+        QCOMPARE(*read, name);
 }
 
 // A save writes the name's bytes and one zero after them and leaves the rest of the name area; a

@@ -1,19 +1,26 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "charfile/charactersheet.h"
 #include "charfile/numberrules.h"
+#include "charfile/savehint.h"
+#include "tests/support/testlayout.h"
 
 #include <QLocale>
 #include <QTest>
 
+#include <algorithm>
+#include <iterator>
 #include <limits>
 #include <optional>
 
 using quenfar::CharacterSheet;
 using quenfar::FieldKind;
+using quenfar::HintLevel;
+using quenfar::SheetField;
 using quenfar::StoredWidth;
 
 Q_DECLARE_METATYPE(StoredWidth)
 Q_DECLARE_METATYPE(FieldKind)
+Q_DECLARE_METATYPE(HintLevel)
 
 namespace {
 
@@ -58,6 +65,8 @@ private slots:
     void numberToTextIsPlainDecimal();
     void validateNumbersRewritesOnlyWhatItsTwoStepsSay_data();
     void validateNumbersRewritesOnlyWhatItsTwoStepsSay();
+    void tidyingAndHintAgreeOnEveryKind_data();
+    void tidyingAndHintAgreeOnEveryKind();
 };
 
 // The reader takes the whole text as one number in the given locale, and nothing else: no
@@ -352,6 +361,59 @@ void TestNumberRules::validateNumbersRewritesOnlyWhatItsTwoStepsSay()
         QCOMPARE(uses, QStringLiteral("abc"));
     QCOMPARE(sheet.Item[0], 300);
     QCOMPARE(sheet.Item[1], CharacterSheet::NoSelection);
+}
+
+// Whether a kind is tidied is one property that the tidying and the hint both follow: a text that
+// is no number becomes "0" and is hinted as replaced exactly where the kind is tidied, and a number
+// above the limit is brought down there alone.
+void TestNumberRules::tidyingAndHintAgreeOnEveryKind_data()
+{
+    QTest::addColumn<SheetField>("field");
+    QTest::addColumn<bool>("tidied");
+    QTest::addColumn<HintLevel>("hintForLetters");
+
+    struct Row {
+        const char *name;
+        SheetField field;
+        bool tidied;
+        HintLevel hintForLetters;
+    };
+    const Row rows[] = {
+        {"name", {FieldKind::Name, 0}, false, HintLevel::None},
+        {"experience", {FieldKind::Experience, 0}, true, HintLevel::Changes},
+        {"gold", {FieldKind::Gold, 0}, true, HintLevel::Changes},
+        {"hit points max", {FieldKind::HitPointsMax, 0}, true, HintLevel::Changes},
+        {"hit points current", {FieldKind::HitPointsCurrent, 0}, true, HintLevel::Changes},
+        {"spell points max", {FieldKind::SpellPointsMax, 0}, true, HintLevel::Changes},
+        {"spell points current", {FieldKind::SpellPointsCurrent, 0}, true, HintLevel::Changes},
+        {"item", {FieldKind::Item, 3}, false, HintLevel::None},
+        {"uses", {FieldKind::ItemExtra, 3}, false, HintLevel::Refuses},
+    };
+    static_assert(std::size(rows) == quenfar::FieldKindCount, "a row for every kind of field");
+    for (const Row &row : rows)
+        QTest::newRow(row.name) << row.field << row.tidied << row.hintForLetters;
+}
+
+void TestNumberRules::tidyingAndHintAgreeOnEveryKind()
+{
+    QFETCH(SheetField, field);
+    QFETCH(bool, tidied);
+    QFETCH(HintLevel, hintForLetters);
+
+    QCOMPARE(quenfar::isTidied(field.kind), tidied);
+    QCOMPARE(std::ranges::count(quenfar::TidiedNumbers, field.kind), tidied ? 1 : 0);
+    QCOMPARE(quenfar::saveHint(field, QStringLiteral("x1"), English).level, hintForLetters);
+    if (field.kind == FieldKind::Item)
+        return;
+
+    for (const QString &typed : {QStringLiteral("x1"), QStringLiteral("99999999999")}) {
+        CharacterSheet sheet;
+        *sheet.text(field) = typed;
+        quenfar::ValidateNumbers(sheet, English);
+        const bool rewritten = *sheet.text(field) != typed;
+        QVERIFY2(rewritten == tidied,
+                 qPrintable(typed + QStringLiteral(" became ") + *sheet.text(field)));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestNumberRules)
