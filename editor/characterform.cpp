@@ -30,6 +30,16 @@ int rowTop(int row)
     return FirstRowTop + RowHeight * (row - 1);
 }
 
+// One control of the character form: the sheet field it shows, where its label (none for a uses
+// box, which stands under the column heading) and the control stand, and where the Tab key
+// visits it, counted from 1.
+struct FormField {
+    quenfar::SheetField field;
+    QRect labelPlace;
+    QRect place;
+    int tabPosition;
+};
+
 QList<FormField> makeFormFields()
 {
     // The columns' left edges and sizes; each row puts them at its own top.
@@ -129,6 +139,13 @@ QPalette selectorPalette()
     return shared;
 }
 
+// Every control of the form, in the order the window makes them.
+const QList<FormField> &formFields()
+{
+    static const QList<FormField> fields = makeFormFields();
+    return fields;
+}
+
 bool isItemSlot(SheetField field)
 {
     return field.slot != 0;
@@ -139,12 +156,6 @@ bool isItemSlot(SheetField field)
 QLocale playersLocale()
 {
     return QLocale();
-}
-
-const QList<FormField> &formFields()
-{
-    static const QList<FormField> fields = makeFormFields();
-    return fields;
 }
 
 CharacterForm::CharacterForm(const GameInfo &game, QWidget *window)
@@ -163,14 +174,14 @@ CharacterForm::CharacterForm(const GameInfo &game, QWidget *window)
             m_labels[index]->setObjectName(QStringLiteral("lbl") + fieldName(formField.field));
         }
         if (!isItemSlot(formField.field))
-            createControl(formField, index);
+            createControl(index);
     }
     fitEditorFontToLabels(m_window, m_game.kind);
 
     m_itemNames = new QStringListModel(this);
     for (qsizetype index = 0; index < fields.size(); ++index) {
         if (isItemSlot(fields[index].field))
-            createControl(fields[index], index);
+            createControl(index);
     }
     setFocusOrder();
     for (QLabel *label : m_window->findChildren<QLabel *>())
@@ -188,11 +199,12 @@ void CharacterForm::createHeadings()
     lblItemExtra->setObjectName(QStringLiteral("lblItemExtra"));
 }
 
-void CharacterForm::createControl(const FormField &formField, qsizetype index)
+void CharacterForm::createControl(qsizetype index)
 {
+    const FormField &formField = formFields()[index];
     const SheetField field = formField.field;
     if (field.kind == FieldKind::Item) {
-        createItemSelector(formField, index);
+        createItemSelector(index);
         return;
     }
     auto *edit = new QLineEdit(m_window);
@@ -208,8 +220,9 @@ void CharacterForm::createControl(const FormField &formField, qsizetype index)
         m_labels[index]->setBuddy(edit);
 }
 
-void CharacterForm::createItemSelector(const FormField &formField, qsizetype index)
+void CharacterForm::createItemSelector(qsizetype index)
 {
+    const FormField &formField = formFields()[index];
     const int slot = formField.field.slot;
     auto *combo = new ItemSelector(m_window);
     combo->setObjectName(QStringLiteral("cbo") + fieldName(formField.field));

@@ -8,29 +8,15 @@
 #include <QList>
 #include <QLocale>
 #include <QObject>
-#include <QRect>
 
-class QComboBox;
 class QLabel;
 class QLineEdit;
 class QStringListModel;
+class QWidget;
 
 // The locale the player types the numbers in: the one the save reads them with and the hints
 // word what it will do with them.
 QLocale playersLocale();
-
-// One control of the character form: the sheet field it shows, where its label (none for a uses
-// box, which stands under the column heading) and the control stand, and where the Tab key
-// visits it, counted from 1.
-struct FormField {
-    quenfar::SheetField field;
-    QRect labelPlace;
-    QRect place;
-    int tabPosition;
-};
-
-// Every control of the form, in the order the window makes them.
-const QList<FormField> &formFields();
 
 // The controls of an editor window that show one character's sheet: the headings, a text field
 // or an item selector per sheet field, their labels, places and Tab order. It reads the sheet from
@@ -67,8 +53,8 @@ signals:
 
 private:
     void createHeadings();
-    void createControl(const FormField &formField, qsizetype index);
-    void createItemSelector(const FormField &formField, qsizetype index);
+    void createControl(qsizetype index);
+    void createItemSelector(qsizetype index);
     void setFocusOrder();
     qsizetype indexOf(quenfar::SheetField field) const;
 
@@ -76,7 +62,8 @@ private:
     QWidget *m_window;
     QLabel *imgTitle = nullptr;
     QLabel *lblItemExtra = nullptr;
-    // The label and the control of each form field, at its index in formFields().
+    // The label (null for a uses box) and the control of each field of the form's field table, at
+    // its index there.
     QList<QLabel *> m_labels;
     QList<QWidget *> m_controls;
     QStringListModel *m_itemNames = nullptr;
