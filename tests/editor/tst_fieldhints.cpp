@@ -310,45 +310,27 @@ void TestFieldHints::saveStoresWhatTheHintSaid_data()
     using quenfar::FieldKind;
     using quenfar::SheetField;
     const SheetField gold{FieldKind::Gold, 0};
-    const struct {
-        const char *name;
-        const QLocale &locale;
-        SheetField field;
-        const char *typed;
-        const char *hint;
-        const char *shownAfterSave;
-        int stored;
-    } rows[] = {
-        {"en grouped gold", English, gold, "1,000", "", "1,000", 1000},
-        {"en rounded hit points",
-         English,
-         {FieldKind::HitPointsCurrent, 0},
-         "12.5",
-         "Stored as 12",
-         "12.5",
-         12},
-        {"de grouped gold", German, gold, "1.000", "", "1.000", 1000},
-        {"de decimal comma in uses",
-         German,
-         {FieldKind::ItemExtra, 3},
-         "2,5",
-         "Stored as 2",
-         "2,5",
-         2},
-        {"de thousands above the top",
-         German,
-         {FieldKind::SpellPointsMax, 0},
-         "32.768",
-         "Above 32767: the save stores 32767.",
-         "32767",
-         32767},
-        {"de English decimal point", German, gold, "12.5", "Not a number: the save stores 0.", "0",
-         0},
-    };
-    for (const auto &row : rows)
-        QTest::newRow(row.name) << row.locale << row.field << QString::fromUtf8(row.typed)
-                                << QString::fromUtf8(row.hint)
-                                << QString::fromUtf8(row.shownAfterSave) << row.stored;
+    QTest::newRow("en grouped gold") << English << gold << "1,000"
+                                     << ""
+                                     << "1,000" << 1000;
+    QTest::newRow("en rounded hit points")
+        << English << SheetField{FieldKind::HitPointsCurrent, 0} << "12.5"
+        << "Stored as 12"
+        << "12.5" << 12;
+    QTest::newRow("de grouped gold") << German << gold << "1.000"
+                                     << ""
+                                     << "1.000" << 1000;
+    QTest::newRow("de decimal comma in uses")
+        << German << SheetField{FieldKind::ItemExtra, 3} << "2,5"
+        << "Stored as 2"
+        << "2,5" << 2;
+    QTest::newRow("de thousands above the top")
+        << German << SheetField{FieldKind::SpellPointsMax, 0} << "32.768"
+        << "Above 32767: the save stores 32767."
+        << "32767" << 32767;
+    QTest::newRow("de English decimal point") << German << gold << "12.5"
+                                              << "Not a number: the save stores 0."
+                                              << "0" << 0;
 }
 
 // What the hint says a save will do with a number typed in the player's locale is what the save

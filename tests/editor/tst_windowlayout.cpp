@@ -28,23 +28,29 @@ Controls editorControls(int game, int titleLeft)
 {
     const int filledSlots = game == 3 ? 12 : 8;
     const bool uses = game != 1;
-    Controls controls = {
-        {"imgTitle", QRect(titleLeft, 8, 297, 67), ""},
-        {"lblItemExtra", QRect(408, 64, 41, 17), "Uses", uses},
-        {"lblName", QRect(16, 80, 89, 17), "Name"},
-        {"txtName", QRect(112, 80, 121, 21), ""},
-        {"lblExperience", QRect(16, 104, 89, 17), "Experience"},
-        {"txtExperience", QRect(112, 104, 121, 21), ""},
-        {"lblGold", QRect(16, 128, 89, 17), "Gold"},
-        {"txtGold", QRect(112, 128, 121, 21), ""},
-        {"lblHitPointsMax", QRect(16, 152, 89, 17), "Hit Points (Max)"},
-        {"txtHitPointsMax", QRect(112, 152, 121, 21), ""},
-        {"lblHitPointsCurrent", QRect(16, 176, 89, 17), "Hit Points (Current)"},
-        {"txtHitPointsCurrent", QRect(112, 176, 121, 21), ""},
-        {"lblSpellPointsMax", QRect(16, 200, 89, 17), "Spell Points (Max)"},
-        {"txtSpellPointsMax", QRect(112, 200, 121, 21), ""},
-        {"lblSpellPointsCurrent", QRect(0, 224, 105, 17), "Spell Points (Current)"},
-        {"txtSpellPointsCurrent", QRect(112, 224, 121, 21), ""}};
+    Controls controls = {{"imgTitle", QRect(titleLeft, 8, 297, 67), ""},
+                         {"lblItemExtra", QRect(408, 64, 41, 17), "Uses", uses}};
+    // By field: its name, its label's caption, the top of its row, and its label's left edge and
+    // width.
+    struct FieldRow {
+        const char *name;
+        const char *caption;
+        int top;
+        int labelLeft;
+        int labelWidth;
+    };
+    const FieldRow fieldRows[] = {{"Name", "Name", 80, 16, 89},
+                                  {"Experience", "Experience", 104, 16, 89},
+                                  {"Gold", "Gold", 128, 16, 89},
+                                  {"HitPointsMax", "Hit Points (Max)", 152, 16, 89},
+                                  {"HitPointsCurrent", "Hit Points (Current)", 176, 16, 89},
+                                  {"SpellPointsMax", "Spell Points (Max)", 200, 16, 89},
+                                  {"SpellPointsCurrent", "Spell Points (Current)", 224, 0, 105}};
+    for (const FieldRow &row : fieldRows) {
+        controls.append({QStringLiteral("lbl") + row.name,
+                         QRect(row.labelLeft, row.top, row.labelWidth, 17), row.caption});
+        controls.append({QStringLiteral("txt") + row.name, QRect(112, row.top, 121, 21), ""});
+    }
     // By slot: the top of its row, and its label's left edge and width.
     struct SlotRow {
         int top;
