@@ -54,8 +54,12 @@ QList<FormField> makeFormFields()
         return column.translated(0, rowTop(row));
     };
 
-    // The upper slots' selectors follow the hit points, and their uses the spell points; the
-    // lower slots come last.
+    // The Tab order: the name, experience, gold and hit points; the upper slots' selectors; the
+    // spell points; the upper slots' uses; then the lower slots' selectors and their uses.
+    constexpr int UpperSelectorsFrom = 6;
+    constexpr int UpperUsesFrom = 16;
+    constexpr int LowerSelectorsFrom = 24;
+    constexpr int LowerUsesFrom = 28;
     QList<FormField> fields = {
         {{FieldKind::Name, 0}, inRow(fieldLabel, 1), inRow(textField, 1), 1},
         {{FieldKind::Experience, 0}, inRow(fieldLabel, 2), inRow(textField, 2), 2},
@@ -67,14 +71,15 @@ QList<FormField> makeFormFields()
     };
     for (int slot = 1; slot <= CharacterSheet::SlotCount; ++slot) {
         const bool upper = slot <= UpperSlots;
+        const int inBlock = upper ? slot - 1 : slot - UpperSlots - 1;
         fields.append({{FieldKind::Item, slot},
                        inRow(upper ? upperItemLabel : lowerItemLabel, slot),
                        inRow(selector, slot),
-                       upper ? 5 + slot : 15 + slot});
+                       (upper ? UpperSelectorsFrom : LowerSelectorsFrom) + inBlock});
         fields.append({{FieldKind::ItemExtra, slot},
                        QRect(),
                        inRow(usesBox, slot),
-                       upper ? 15 + slot : 19 + slot});
+                       (upper ? UpperUsesFrom : LowerUsesFrom) + inBlock});
     }
     return fields;
 }
