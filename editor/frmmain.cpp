@@ -4,35 +4,23 @@
 #include "charfile/numberrules.h"
 #include "charfile/savehint.h"
 #include "editor/applicationtitle.h"
+#include "editor/characterform.h"
 #include "editor/fieldhint.h"
-#include "editor/fitfont.h"
-#include "editor/itemselector.h"
 #include "editor/plainmessage.h"
-#include "editor/screenpicture.h"
 
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QDir>
 #include <QGuiApplication>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QStringListModel>
 
 using namespace quenfar;
 
 namespace {
 
 constexpr QSize DesignSize(494, 411);
-constexpr int FirstRowTop = 80;
-constexpr int RowHeight = 24;
-constexpr int TitleWidth = 297;
-constexpr int TitleTop = 8;
-// The slots of rows 1 to 8: their labels are narrower than those of rows 9 to 12, and they come
-// earlier in the focus order.
-constexpr int UpperSlots = 8;
 
 // The outer size (frame and caption included) that a successful load gives the window: wide
 // enough for the game's columns, high enough for its rows.
@@ -47,71 +35,6 @@ QSize outerSizeOf(GameKind kind)
         return {466, 400};
     }
     return DesignSize;
-}
-
-int rowTop(int row)
-{
-    return FirstRowTop + RowHeight * (row - 1);
-}
-
-// A label's box stands level with its field's top, 17 pixels high beside the field's 21: its
-// text goes where the field puts its own, so that both stand on one baseline. A text field
-// centres its line of text in whole pixels, a selector its text in fractions of one, as a
-// centred label does; at a scale factor above 1 those fractions are device pixels apart.
-void standOnFieldBaseline(QLabel *label)
-{
-    const QWidget *field = label->buddy();
-    if (qobject_cast<const QLineEdit *>(field)) {
-        const int lineTop =
-            field->y() - label->y() + (field->height() - label->fontMetrics().height() + 1) / 2;
-        label->setAlignment((label->alignment() & Qt::AlignHorizontal_Mask) | Qt::AlignTop);
-        label->setContentsMargins(0, std::max(0, lineTop), 0, 0);
-    } else if (field) {
-        // The label's text centred on the field's middle row.
-        const int belowField = field->geometry().bottom() - label->geometry().bottom();
-        const int aboveField = field->y() - label->y();
-        label->setContentsMargins(0, belowField + aboveField, 0, 0);
-    }
-}
-
-QLabel *yellowLabel(const QString &text, const QRect &place, Qt::Alignment alignment,
-                    QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, QColor(255, 255, 0));
-    label->setPalette(palette);
-    label->setAlignment(alignment | Qt::AlignVCenter);
-    label->setGeometry(place);
-    return label;
-}
-
-// The item selectors' colours: the window's, which are the application's with a black
-// background, every one of them set. The style keeps what it draws of a selector in the pixmap
-// cache under the selector's palette, and a control inside a window with a palette of its own
-// otherwise gets a copy of it made for that control alone: each window opened added its
-// selectors' drawings to the cache, about 0.2 MB, until the cache was full. A palette that sets
-// every colour is taken as it stands, so the selectors of every window share it, and their
-// drawings with it, until the application's colours change.
-QPalette selectorPalette()
-{
-    static QPalette shared;
-    static qint64 madeFrom = 0;
-    const QPalette application = QGuiApplication::palette();
-    if (madeFrom != application.cacheKey()) {
-        QPalette palette = application;
-        for (int group = 0; group < QPalette::NColorGroups; ++group) {
-            for (int role = 0; role < QPalette::NColorRoles; ++role) {
-                const auto colorGroup = QPalette::ColorGroup(group);
-                const auto colorRole = QPalette::ColorRole(role);
-                palette.setBrush(colorGroup, colorRole, application.brush(colorGroup, colorRole));
-            }
-        }
-        palette.setColor(QPalette::Window, Qt::black);
-        shared = palette;
-        madeFrom = application.cacheKey();
-    }
-    return shared;
 }
 
 } // namespace
@@ -129,7 +52,9 @@ frmMain::frmMain(const OpenRequest &request, QWidget *parent)
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, Qt::black);
     setPalette(palette);
-    createControls();
+    m_form = new CharacterForm(m_game, this);
+    connect(m_form, &CharacterForm::fieldTextChanged, this, &frmMain::fieldEdited);
+    connect(m_form, &CharacterForm::itemPicked, this, &frmMain::itemSelected);
     resize(DesignSize);
 }
 
@@ -142,7 +67,7 @@ QSize frmMain::sizeHint() const
 
 void frmMain::focusNameField()
 {
-    txtName->setFocus(Qt::ActiveWindowFocusReason);
+    m_form->controlOf({FieldKind::Name, 0})->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void frmMain::setFileAccess(std::unique_ptr<FileAccess> access)
@@ -154,144 +79,17 @@ void frmMain::changeEvent(QEvent *event)
 {
     // The window's colours follow the application's; the selectors' set every colour, so they
     // are given the new ones.
-    if (event->type() == QEvent::PaletteChange) {
-        for (QComboBox *combo : cboItem) {
-            if (combo)
-                combo->setPalette(selectorPalette());
-        }
-    }
+    if (event->type() == QEvent::PaletteChange && m_form)
+        m_form->followApplicationPalette();
     QWidget::changeEvent(event);
 }
 
-void frmMain::createControls()
+void frmMain::fieldEdited(SheetField field, const QString &text)
 {
-    createHeadings();
-    createFieldRows();
-    createItemSlots();
-    setFocusOrder();
-    for (QLabel *label : findChildren<QLabel *>())
-        standOnFieldBaseline(label);
-}
-
-void frmMain::createHeadings()
-{
-    imgTitle = new QLabel(this);
-    imgTitle->setObjectName(QStringLiteral("imgTitle"));
-    imgTitle->setPixmap(screenPicture(this, QStringLiteral(":/images/title")));
-    imgTitle->setGeometry(88, TitleTop, TitleWidth, 67);
-
-    lblItemExtra = yellowLabel(tr("Uses"), QRect(408, 64, 41, 17), Qt::AlignHCenter, this);
-    lblItemExtra->setObjectName(QStringLiteral("lblItemExtra"));
-}
-
-void frmMain::createFieldRows()
-{
-    struct FieldRow {
-        QLineEdit **edit;
-        FieldKind kind;
-    };
-    const FieldRow rows[] = {
-        {&txtName, FieldKind::Name},
-        {&txtExperience, FieldKind::Experience},
-        {&txtGold, FieldKind::Gold},
-        {&txtHitPointsMax, FieldKind::HitPointsMax},
-        {&txtHitPointsCurrent, FieldKind::HitPointsCurrent},
-        {&txtSpellPointsMax, FieldKind::SpellPointsMax},
-        {&txtSpellPointsCurrent, FieldKind::SpellPointsCurrent},
-    };
-    int row = 1;
-    for (const FieldRow &field : rows) {
-        const QString name = fieldName({field.kind, 0});
-        const QString labelText = fieldLabel({field.kind, 0});
-        const bool widest = field.kind == FieldKind::SpellPointsCurrent;
-        const QRect labelPlace =
-            widest ? QRect(0, rowTop(row), 105, 17) : QRect(16, rowTop(row), 89, 17);
-        QLabel *label = yellowLabel(labelText, labelPlace, Qt::AlignRight, this);
-        label->setObjectName(QStringLiteral("lbl") + name);
-
-        auto *edit = new QLineEdit(this);
-        edit->setObjectName(QStringLiteral("txt") + name);
-        edit->setAccessibleName(labelText);
-        edit->setGeometry(112, rowTop(row), 121, 21);
-        connect(edit, &QLineEdit::textChanged, this, [this] { blnDirty = true; });
-        watchSaveHint(edit, {field.kind, 0});
-        label->setBuddy(edit);
-        *field.edit = edit;
-        ++row;
-    }
-    txtName->setMaxLength(CharacterSheet::MaxNameLength);
-}
-
-void frmMain::createItemSlots()
-{
-    for (int slot = 1; slot <= CharacterSheet::SlotCount; ++slot) {
-        const int index = slot - 1;
-        const int top = rowTop(slot);
-        const QRect place = slot > UpperSlots ? QRect(232, top, 49, 17) : QRect(240, top, 41, 17);
-        lblItem[index] =
-            yellowLabel(fieldLabel({FieldKind::Item, slot}), place, Qt::AlignRight, this);
-        lblItem[index]->setObjectName(QStringLiteral("lblItem%1").arg(slot));
-    }
-    // With every label made and before the item selectors are: a font change makes each selector
-    // lay out its whole drop-down list.
-    fitEditorFontToLabels(this, m_game.kind);
-
-    m_itemNames = new QStringListModel(this);
-    for (int slot = 1; slot <= CharacterSheet::SlotCount; ++slot)
-        createItemSlot(slot);
-}
-
-void frmMain::createItemSlot(int slot)
-{
-    const int index = slot - 1;
-    const int top = rowTop(slot);
-    auto *combo = new ItemSelector(this);
-    combo->setObjectName(QStringLiteral("cboItem%1").arg(slot));
-    combo->setAccessibleName(fieldLabel({FieldKind::Item, slot}));
-    combo->setGeometry(288, top, 113, 21);
-    combo->setPalette(selectorPalette());
-    // Selectors the game lacks keep the empty list a selector comes with.
-    if (slot <= m_game.itemSlots)
-        combo->setModel(m_itemNames);
-    combo->setMaxVisibleItems(16);
-    connect(combo, &QComboBox::currentIndexChanged, this,
-            [this, slot](int code) { itemSelected(slot, code); });
-    connect(combo, &QComboBox::activated, this,
-            [this, slot](int code) { itemSelected(slot, code); });
-    cboItem[index] = combo;
-    lblItem[index]->setBuddy(combo);
-
-    auto *uses = new QLineEdit(this);
-    uses->setObjectName(QStringLiteral("txtItem%1Extra").arg(slot));
-    uses->setAccessibleName(fieldLabel({FieldKind::ItemExtra, slot}));
-    uses->setGeometry(408, top, 41, 21);
-    connect(uses, &QLineEdit::textChanged, this, [this] { blnDirty = true; });
-    watchSaveHint(uses, {FieldKind::ItemExtra, slot});
-    txtItemExtra[index] = uses;
-}
-
-void frmMain::setFocusOrder()
-{
-    // The upper slots' selectors follow the hit points, and their uses the spell points; the lower
-    // slots come last.
-    QList<QWidget *> focusOrder = {txtName, txtExperience, txtGold, txtHitPointsMax,
-                                   txtHitPointsCurrent};
-    focusOrder.append(QList<QWidget *>(cboItem.begin(), cboItem.begin() + UpperSlots));
-    focusOrder.append({txtSpellPointsMax, txtSpellPointsCurrent});
-    focusOrder.append(QList<QWidget *>(txtItemExtra.begin(), txtItemExtra.begin() + UpperSlots));
-    focusOrder.append(QList<QWidget *>(cboItem.begin() + UpperSlots, cboItem.end()));
-    focusOrder.append(QList<QWidget *>(txtItemExtra.begin() + UpperSlots, txtItemExtra.end()));
-    for (qsizetype i = 1; i < focusOrder.size(); ++i)
-        setTabOrder(focusOrder[i - 1], focusOrder[i]);
-}
-
-void frmMain::watchSaveHint(QLineEdit *edit, SheetField field)
-{
+    blnDirty = true;
     // Only a loaded character can be saved, and what a load put in stores as it stands.
-    connect(edit, &QLineEdit::textChanged, this, [this, edit, field](const QString &text) {
-        if (m_loaded)
-            showSaveHint(edit, saveHint(field, text, QLocale()));
-    });
+    if (m_loaded)
+        showSaveHint(m_form->textField(field), saveHint(field, text, playersLocale()));
 }
 
 void frmMain::Load()
@@ -325,14 +123,7 @@ void frmMain::SetupForm()
 
 void frmMain::LoadItems()
 {
-    m_itemNames->setStringList(strItems.names());
-    // The load chooses the items.
-    for (QComboBox *combo : cboItem)
-        combo->setCurrentIndex(-1);
-    // Filling a list selects its first entry on the way, which in a Quenfar 2 window presets the
-    // slot's uses; nothing has been read yet, so the uses boxes start empty again.
-    for (QLineEdit *uses : txtItemExtra)
-        uses->clear();
+    m_form->fillItemSelectors(strItems.names());
 }
 
 // The three games' loads differ only in the layout the core reads them by.
@@ -371,7 +162,7 @@ bool frmMain::readFromFile()
     if (!result.ok) {
         m_loaded = false;
         showLoadError(result.error);
-        lockFields();
+        m_form->lock();
         return false;
     }
     m_loaded = true;
@@ -380,40 +171,11 @@ bool frmMain::readFromFile()
     return true;
 }
 
-QLineEdit *frmMain::textField(SheetField field) const
-{
-    switch (field.kind) {
-    case FieldKind::Name:
-        return txtName;
-    case FieldKind::Experience:
-        return txtExperience;
-    case FieldKind::Gold:
-        return txtGold;
-    case FieldKind::HitPointsMax:
-        return txtHitPointsMax;
-    case FieldKind::HitPointsCurrent:
-        return txtHitPointsCurrent;
-    case FieldKind::SpellPointsMax:
-        return txtSpellPointsMax;
-    case FieldKind::SpellPointsCurrent:
-        return txtSpellPointsCurrent;
-    case FieldKind::ItemExtra:
-        return txtItemExtra[field.slot - 1];
-    case FieldKind::Item:
-        break;
-    }
-    return nullptr;
-}
-
 void frmMain::applyLoadStep(const LoadStep &step)
 {
-    if (step.field.kind == FieldKind::Item) {
-        cboItem[step.field.slot - 1]->setCurrentIndex(step.itemCode);
-        return;
-    }
     if (step.field.kind == FieldKind::Name)
         strCharName = step.text;
-    textField(step.field)->setText(step.text);
+    m_form->showLoadStep(step);
 }
 
 void frmMain::applyLayoutStep()
@@ -425,41 +187,18 @@ void frmMain::applyLayoutStep()
         else
             resize(outer);
     };
-    if (!m_game.hasUses) {
-        lblItemExtra->hide();
-        for (QLineEdit *uses : txtItemExtra)
-            uses->hide();
-    }
-    for (int index = m_game.itemSlots; index < CharacterSheet::SlotCount; ++index) {
-        lblItem[index]->hide();
-        cboItem[index]->hide();
-        txtItemExtra[index]->hide();
-    }
+    m_form->showOnlyTheGamesFields();
     setOuterSize(outerSizeOf(m_game.kind));
     if (m_game.isRoster())
         setWindowTitle(strFile + tr(" (Character # %1)").arg(intCharNum));
-}
-
-void frmMain::lockFields()
-{
-    // A character that could not be loaded is never saved, so its fields take no edits: they show
-    // what was read and nothing more.
-    QList<QLineEdit *> fields = {
-        txtName,           txtExperience,        txtGold, txtHitPointsMax, txtHitPointsCurrent,
-        txtSpellPointsMax, txtSpellPointsCurrent};
-    fields.append(QList<QLineEdit *>(txtItemExtra.begin(), txtItemExtra.end()));
-    for (QLineEdit *field : std::as_const(fields))
-        field->setReadOnly(true);
-    for (QComboBox *combo : cboItem)
-        combo->setEnabled(false);
 }
 
 void frmMain::itemSelected(int slot, int code)
 {
     // Only items that carry a uses flag preset their slot's uses.
     if (slot <= m_game.itemSlots && strItems.hasUsesFlag(code))
-        txtItemExtra[slot - 1]->setText(strItems.presetsUses(code) ? QStringLiteral("255")
-                                                                   : QStringLiteral("0"));
+        m_form->textField({FieldKind::ItemExtra, slot})
+            ->setText(strItems.presetsUses(code) ? QStringLiteral("255") : QStringLiteral("0"));
     blnDirty = true;
 }
 
@@ -480,42 +219,10 @@ void frmMain::showLoadError(const QString &reason)
     QGuiApplication::restoreOverrideCursor();
 }
 
-QWidget *frmMain::controlOf(SheetField field) const
+void frmMain::ValidateNumbers(CharacterSheet &sheet, const QLocale &locale)
 {
-    if (field.kind == FieldKind::Item)
-        return cboItem[field.slot - 1];
-    return textField(field);
-}
-
-CharacterSheet frmMain::sheet() const
-{
-    CharacterSheet sheet;
-    const FieldKind textKinds[] = {FieldKind::Name,
-                                   FieldKind::Experience,
-                                   FieldKind::Gold,
-                                   FieldKind::HitPointsMax,
-                                   FieldKind::HitPointsCurrent,
-                                   FieldKind::SpellPointsMax,
-                                   FieldKind::SpellPointsCurrent};
-    for (FieldKind kind : textKinds)
-        *sheet.text({kind, 0}) = textField({kind, 0})->text();
-    for (int index = 0; index < CharacterSheet::SlotCount; ++index) {
-        sheet.Item[index] = cboItem[index]->currentIndex();
-        sheet.ItemExtra[index] = txtItemExtra[index]->text();
-    }
-    return sheet;
-}
-
-void frmMain::ValidateNumbers()
-{
-    CharacterSheet tidied = sheet();
-    quenfar::ValidateNumbers(tidied, QLocale());
-    for (FieldKind kind : TidiedNumbers) {
-        QLineEdit *edit = textField({kind, 0});
-        const QString &text = *tidied.text({kind, 0});
-        if (edit->text() != text)
-            edit->setText(text);
-    }
+    quenfar::ValidateNumbers(sheet, locale);
+    m_form->showTexts(sheet);
 }
 
 bool frmMain::SaveCharacter()
@@ -530,14 +237,15 @@ bool frmMain::SaveCharacter()
     }
     // A refused save writes nothing, so it changes nothing either: every text stays as typed until
     // the save can go ahead.
-    if (const std::optional<SaveRefusal> refusal = saveRefusal(m_game.kind, sheet(), QLocale())) {
+    const QLocale locale = playersLocale();
+    CharacterSheet tidied = m_form->sheet();
+    if (const std::optional<SaveRefusal> refusal = saveRefusal(m_game.kind, tidied, locale)) {
         showPlainMessage(window(), QMessageBox::Warning, refusalMessage(*refusal));
-        controlOf(refusal->field)->setFocus(Qt::OtherFocusReason);
+        m_form->controlOf(refusal->field)->setFocus(Qt::OtherFocusReason);
         return false;
     }
-    ValidateNumbers();
-    const CharacterSheet tidied = sheet();
-    SaveResult result = saveCharacter(location(), tidied, QLocale(), *m_fileAccess, m_onDisk);
+    ValidateNumbers(tidied, locale);
+    SaveResult result = saveCharacter(location(), tidied, locale, *m_fileAccess, m_onDisk);
     // Asked again should the file change once more while the question is open.
     while (result.changedOnDisk) {
         switch (askAboutChange(*result.change)) {
@@ -550,7 +258,7 @@ bool frmMain::SaveCharacter()
         case AnswerToChange::SaveOverIt:
             break;
         }
-        result = saveCharacter(location(), tidied, QLocale(), *m_fileAccess, result.onDisk());
+        result = saveCharacter(location(), tidied, locale, *m_fileAccess, result.onDisk());
     }
     // Every field was checked above, so what fails here is the file.
     if (!result.ok) {
@@ -642,7 +350,7 @@ QString frmMain::changesToSave() const
     if (!m_onDisk)
         return {};
     const CharacterSheet was = sheetFromBytes(m_game.kind, m_onDisk->bytes);
-    const CharacterSheet now = sheet();
+    const CharacterSheet now = m_form->sheet();
     QStringList lines;
     for (const SheetField field : differingFields(m_game.kind, was, now))
         lines << tr("%1: %2 \u2192 %3")
@@ -679,12 +387,6 @@ void frmMain::closeEvent(QCloseEvent *event)
 void frmMain::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    centreTitle();
-}
-
-void frmMain::centreTitle()
-{
     const QWidget *frame = qobject_cast<QMdiSubWindow *>(parentWidget());
-    const int outerWidth = frame ? frame->width() : width();
-    imgTitle->move((outerWidth - TitleWidth) / 2, TitleTop);
+    m_form->centreTitle(frame ? frame->width() : width());
 }

@@ -10,14 +10,10 @@
 
 #include <QWidget>
 
-#include <array>
 #include <memory>
 #include <optional>
 
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QStringListModel;
+class CharacterForm;
 
 // The character editor window: one character of one game, shown in its fields, edited, saved in
 // place, and closed through a prompt when it holds unsaved changes.
@@ -63,13 +59,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    void createControls();
-    void createHeadings();
-    void createFieldRows();
-    void createItemSlots();
-    void createItemSlot(int slot);
-    void setFocusOrder();
-    void watchSaveHint(QLineEdit *edit, quenfar::SheetField field);
+    void fieldEdited(quenfar::SheetField field, const QString &text);
     void InitItemData();
     void SetupForm();
     void LoadItems();
@@ -80,14 +70,9 @@ private:
     bool readFromFile();
     void applyLoadStep(const quenfar::LoadStep &step);
     void applyLayoutStep();
-    void lockFields();
-    void ValidateNumbers();
-    quenfar::CharacterSheet sheet() const;
-    QLineEdit *textField(quenfar::SheetField field) const;
-    // The control that shows the field: its text field, or its item selector.
-    QWidget *controlOf(quenfar::SheetField field) const;
+    // Tidies the sheet's numbers and shows the tidied texts in the fields.
+    void ValidateNumbers(quenfar::CharacterSheet &sheet, const QLocale &locale);
     void itemSelected(int slot, int code);
-    void centreTitle();
     void showLoadError(const QString &reason);
     quenfar::CharacterLocation location() const;
     enum class AnswerToChange { SaveOverIt, Reload, Cancel };
@@ -107,17 +92,5 @@ private:
     bool m_savedSinceLoad = false;
     std::unique_ptr<quenfar::FileAccess> m_fileAccess;
 
-    QLabel *imgTitle = nullptr;
-    QLabel *lblItemExtra = nullptr;
-    QLineEdit *txtName = nullptr;
-    QLineEdit *txtExperience = nullptr;
-    QLineEdit *txtGold = nullptr;
-    QLineEdit *txtHitPointsMax = nullptr;
-    QLineEdit *txtHitPointsCurrent = nullptr;
-    QLineEdit *txtSpellPointsMax = nullptr;
-    QLineEdit *txtSpellPointsCurrent = nullptr;
-    std::array<QLabel *, quenfar::CharacterSheet::SlotCount> lblItem{};
-    std::array<QComboBox *, quenfar::CharacterSheet::SlotCount> cboItem{};
-    std::array<QLineEdit *, quenfar::CharacterSheet::SlotCount> txtItemExtra{};
-    QStringListModel *m_itemNames = nullptr;
+    CharacterForm *m_form = nullptr;
 };

@@ -109,6 +109,8 @@ private slots:
     void typedTextShowsWhatTheSaveWillDo();
     void hintFollowsEachKeystrokeAndTheSave();
     void replacedAndRefusedTextsShowTheirOwnColours();
+    void saveStoresWhatTheHintSaid_data();
+    void saveStoresWhatTheHintSaid();
     void loadedValuesShowNoHint_data();
     void loadedValuesShowNoHint();
 
@@ -294,6 +296,75 @@ void TestFieldHints::replacedAndRefusedTextsShowTheirOwnColours()
     QCOMPARE(colourAfterTyping("txtItem1Extra", QStringLiteral("many")), refused);
     QCOMPARE(colourAfterTyping("txtName", QStringLiteral("\u0141ucja")), refused);
     QVERIFY2(replaced != refused, qPrintable(replaced.name()));
+}
+
+void TestFieldHints::saveStoresWhatTheHintSaid_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<quenfar::SheetField>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("hint");
+    QTest::addColumn<QString>("shownAfterSave");
+    QTest::addColumn<int>("stored");
+
+    using quenfar::FieldKind;
+    using quenfar::SheetField;
+    const SheetField gold{FieldKind::Gold, 0};
+    QTest::newRow("en grouped gold") << English << gold << "1,000"
+                                     << ""
+                                     << "1,000" << 1000;
+    QTest::newRow("en rounded hit points")
+        << English << SheetField{FieldKind::HitPointsCurrent, 0} << "12.5"
+        << "Stored as 12"
+        << "12.5" << 12;
+    QTest::newRow("de grouped gold") << German << gold << "1.000"
+                                     << ""
+                                     << "1.000" << 1000;
+    QTest::newRow("de decimal comma in uses")
+        << German << SheetField{FieldKind::ItemExtra, 3} << "2,5"
+        << "Stored as 2"
+        << "2,5" << 2;
+    QTest::newRow("de thousands above the top")
+        << German << SheetField{FieldKind::SpellPointsMax, 0} << "32.768"
+        << "Above 32767: the save stores 32767."
+        << "32767" << 32767;
+    QTest::newRow("de English decimal point") << German << gold << "12.5"
+                                              << "Not a number: the save stores 0."
+                                              << "0" << 0;
+}
+
+// What the hint says a save will do with a number typed in the player's locale is what the save
+// does: it goes ahead without a word, tidies the field's text and stores the number the hint named.
+void TestFieldHints::saveStoresWhatTheHintSaid()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(quenfar::SheetField, field);
+    QFETCH(QString, typed);
+    QFETCH(QString, hint);
+    QFETCH(QString, shownAfterSave);
+    QFETCH(int, stored);
+
+    const PlayersLocale players(locale);
+    const QString path =
+        m_session.write(QStringLiteral("THIEVES.INF"), roster({quenfar3Sample(1, "Alpha")}));
+    frmMain *editor = openCharacter(m_session.mainWindow(), 3, path, 1);
+    QVERIFY(editor);
+    QVERIFY(QTest::qWaitForWindowExposed(editor));
+    QLineEdit *edit = textBox(editor, QStringLiteral("txt") + quenfar::fieldName(field));
+    QVERIFY(edit);
+    retype(edit, typed);
+    QCOMPARE(edit->toolTip(), hint);
+
+    ModalScript noDialog;
+    QVERIFY(trigger(m_session.mainWindow(), "mnuSave"));
+    QVERIFY2(noDialog.passed(), qPrintable(noDialog.report()));
+    QVERIFY(!editor->blnDirty);
+    QCOMPARE(edit->text(), shownAfterSave);
+    const fixture::Place place = fixture::placeOf(fixture::quenfar3(), field);
+    QCOMPARE(fixture::storedNumber(readWhole(path),
+                                   fixture::startOf(quenfar::GameKind::QF3, 1) + place.offset,
+                                   place.width),
+             qint64(stored));
 }
 
 void TestFieldHints::loadedValuesShowNoHint_data()

@@ -22,44 +22,53 @@ struct Control {
 
 using Controls = QList<Control>;
 
-int rowTop(int row)
-{
-    return 80 + 24 * (row - 1);
-}
-
-// Every control of an editor window after a load of the game.
+// Every control of an editor window after a load of the game, each at its place in the client
+// area written out: a row's top is 80 plus 24 for each row above it.
 Controls editorControls(int game, int titleLeft)
 {
-    const QStringList fields = {
-        "Name",           "Experience",        "Gold", "HitPointsMax", "HitPointsCurrent",
-        "SpellPointsMax", "SpellPointsCurrent"};
-    const QStringList labels = {"Name",
-                                "Experience",
-                                "Gold",
-                                "Hit Points (Max)",
-                                "Hit Points (Current)",
-                                "Spell Points (Max)",
-                                "Spell Points (Current)"};
     const int filledSlots = game == 3 ? 12 : 8;
     const bool uses = game != 1;
     Controls controls = {{"imgTitle", QRect(titleLeft, 8, 297, 67), ""},
                          {"lblItemExtra", QRect(408, 64, 41, 17), "Uses", uses}};
-    for (int row = 1; row <= 7; ++row) {
-        const bool widest = row == 7;
-        controls.append({"lbl" + fields[row - 1],
-                         widest ? QRect(0, rowTop(row), 105, 17) : QRect(16, rowTop(row), 89, 17),
-                         labels[row - 1]});
-        controls.append({"txt" + fields[row - 1], QRect(112, rowTop(row), 121, 21), ""});
+    // By field: its name, its label's caption, the top of its row, and its label's left edge and
+    // width.
+    struct FieldRow {
+        const char *name;
+        const char *caption;
+        int top;
+        int labelLeft;
+        int labelWidth;
+    };
+    const FieldRow fieldRows[] = {{"Name", "Name", 80, 16, 89},
+                                  {"Experience", "Experience", 104, 16, 89},
+                                  {"Gold", "Gold", 128, 16, 89},
+                                  {"HitPointsMax", "Hit Points (Max)", 152, 16, 89},
+                                  {"HitPointsCurrent", "Hit Points (Current)", 176, 16, 89},
+                                  {"SpellPointsMax", "Spell Points (Max)", 200, 16, 89},
+                                  {"SpellPointsCurrent", "Spell Points (Current)", 224, 0, 105}};
+    for (const FieldRow &row : fieldRows) {
+        controls.append({QStringLiteral("lbl") + row.name,
+                         QRect(row.labelLeft, row.top, row.labelWidth, 17), row.caption});
+        controls.append({QStringLiteral("txt") + row.name, QRect(112, row.top, 121, 21), ""});
     }
+    // By slot: the top of its row, and its label's left edge and width.
+    struct SlotRow {
+        int top;
+        int labelLeft;
+        int labelWidth;
+    };
+    const SlotRow slotRows[] = {{80, 240, 41},  {104, 240, 41}, {128, 240, 41}, {152, 240, 41},
+                                {176, 240, 41}, {200, 240, 41}, {224, 240, 41}, {248, 240, 41},
+                                {272, 232, 49}, {296, 232, 49}, {320, 232, 49}, {344, 232, 49}};
     for (int slot = 1; slot <= 12; ++slot) {
-        const int top = rowTop(slot);
+        const SlotRow &place = slotRows[slot - 1];
         controls.append({QStringLiteral("lblItem%1").arg(slot),
-                         slot > 8 ? QRect(232, top, 49, 17) : QRect(240, top, 41, 17),
+                         QRect(place.labelLeft, place.top, place.labelWidth, 17),
                          QStringLiteral("Item #%1").arg(slot), slot <= filledSlots});
-        controls.append({QStringLiteral("cboItem%1").arg(slot), QRect(288, top, 113, 21), "",
+        controls.append({QStringLiteral("cboItem%1").arg(slot), QRect(288, place.top, 113, 21), "",
                          slot <= filledSlots});
-        controls.append({QStringLiteral("txtItem%1Extra").arg(slot), QRect(408, top, 41, 21), "",
-                         uses && slot <= filledSlots});
+        controls.append({QStringLiteral("txtItem%1Extra").arg(slot), QRect(408, place.top, 41, 21),
+                         "", uses && slot <= filledSlots});
     }
     return controls;
 }

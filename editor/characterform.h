@@ -1,0 +1,70 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "charfile/characterfile.h"
+#include "charfile/charactersheet.h"
+#include "charfile/gameinfo.h"
+
+#include <QList>
+#include <QLocale>
+#include <QObject>
+
+class QLabel;
+class QLineEdit;
+class QStringListModel;
+class QWidget;
+
+// The locale the player types the numbers in: the one the save reads them with and the hints
+// word what it will do with them.
+QLocale playersLocale();
+
+// The controls of an editor window that show one character's sheet: the headings, a text field
+// or an item selector per sheet field, their labels, places and Tab order. It reads the sheet from
+// the controls and puts values into them; what the window does with them is the window's.
+class CharacterForm : public QObject {
+    Q_OBJECT
+
+public:
+    // Makes the controls as children of the window, with the window's font fitted to the labels.
+    CharacterForm(const quenfar::GameInfo &game, QWidget *window);
+
+    quenfar::CharacterSheet sheet() const;
+    // The text field that shows the field; null for an item.
+    QLineEdit *textField(quenfar::SheetField field) const;
+    // The control that shows the field: its text field, or its item selector.
+    QWidget *controlOf(quenfar::SheetField field) const;
+
+    // Fills the game's selectors with the item names, no item chosen, and empties the uses boxes.
+    void fillItemSelectors(const QStringList &itemNames);
+    void showLoadStep(const quenfar::LoadStep &step);
+    // Puts the sheet's texts into the text fields that hold other texts.
+    void showTexts(const quenfar::CharacterSheet &sheet);
+    // Hides the slots and the uses column the game does not have.
+    void showOnlyTheGamesFields();
+    // The fields show what they hold and take no edits.
+    void lock();
+    void centreTitle(int outerWidth);
+    // The selectors take the application's new colours.
+    void followApplicationPalette();
+
+signals:
+    void fieldTextChanged(quenfar::SheetField field, const QString &text);
+    void itemPicked(int slot, int code);
+
+private:
+    void createHeadings();
+    void createControl(qsizetype index);
+    void createItemSelector(qsizetype index);
+    void setFocusOrder();
+    qsizetype indexOf(quenfar::SheetField field) const;
+
+    const quenfar::GameInfo &m_game;
+    QWidget *m_window;
+    QLabel *imgTitle = nullptr;
+    QLabel *lblItemExtra = nullptr;
+    // The label (null for a uses box) and the control of each field of the form's field table, at
+    // its index there.
+    QList<QLabel *> m_labels;
+    QList<QWidget *> m_controls;
+    QStringListModel *m_itemNames = nullptr;
+};
