@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The file access on Linux and other POSIX systems, through descriptors.
+// The file access on POSIX systems, through descriptors: the one built and tested here, on Linux.
 #include "charfile/fileaccess.h"
 #include "charfile/fileaccesstext.h"
 

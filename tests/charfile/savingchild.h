@@ -27,6 +27,7 @@ namespace savingchild {
 // the rest of its character in the second.
 constexpr int Record = 35;
 constexpr int Records = 36;
+// The kills a tally makes for each signal and folder.
 constexpr int Kills = 1000;
 
 inline constexpr int TerminationSignals[] = {SIGTERM, SIGINT, SIGHUP, SIGQUIT};
