@@ -111,7 +111,8 @@ QString openItemOf(GameKind game);
 [[nodiscard]] frmMain *openCharacter(QWidget *mainWindow, GameKind game, const QString &path,
                                      int record = 0);
 
-// The same by the game's number, for the suites whose rows still number the games.
+// The same by the game's number, for tst_editorwindow and tst_windowlayout, whose rows still
+// number the games.
 QString openItemOf(int game);
 [[nodiscard]] frmMain *openCharacter(QWidget *mainWindow, int game, const QString &path,
                                      int record = 0);
