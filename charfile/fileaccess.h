@@ -56,6 +56,7 @@ private:
     bool failWithSystemReason();
     bool closeHandle();
 
+    // The open file as the system knows it (fileaccess_windows.cpp, fileaccess_posix.cpp).
 #ifdef Q_OS_WIN
     void *m_handle = nullptr;
 #else

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Saves two characters by turns into one record of a roster until it is ended, for
-// tst_savesignals, which ends it with a termination signal at random moments and then looks for a
-// torn record. With "once LIMIT" it saves the first character once under a file-size limit of
-// LIMIT bytes and prints "saved" or the save's error.
+// tst_savesignals and bench-kill-while-saving, which end it with a signal at random moments and
+// then look for a torn record. With "once LIMIT" it saves the first character once under a
+// file-size limit of LIMIT bytes and prints "saved" or the save's error.
 // Usage: save_loop ROSTER RECORD [unguarded | once LIMIT]
 // It starts as the editor does, and starts idle threads besides, as the editor's toolkit does: a
 // signal sent to the process may be delivered to any thread that does not block it.

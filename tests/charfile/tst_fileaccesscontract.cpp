@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What every FileAccess does, held against both the real one on files in a temporary folder and
 // the in-memory one the fuzz targets and property tests use in its place, so that what those find
-// holds for the real file too. Then what only the real one can show: the system refusing a sync
-// or a close, reported with the system's own reason.
+// holds for the real file too: reads, writes, cuts, and which file a path names. Then what only
+// the real one can show: the system refusing a sync or a close, reported with the system's own
+// reason.
 #include "charfile/fileaccess.h"
 #include "tests/support/memoryfileaccess.h"
 
@@ -12,6 +13,7 @@
 #include <QTest>
 
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <memory>
 #include <unistd.h>
@@ -28,7 +30,12 @@ public:
     virtual ~Subject() = default;
     virtual std::unique_ptr<FileAccess> access() = 0;
     virtual QString path() const = 0;
+    // A path beside the file that names nothing.
+    virtual QString missingPath() const = 0;
     virtual QByteArray bytes() const = 0;
+    // Another file, holding the bytes, takes the file's path, as a program that saves by writing a
+    // new file and renaming it over the old one does.
+    virtual void renameOver(const QByteArray &bytes) = 0;
 };
 
 class RealFile : public Subject {
@@ -42,10 +49,22 @@ public:
     }
     std::unique_ptr<FileAccess> access() override { return std::make_unique<FileAccess>(); }
     QString path() const override { return m_path; }
+    QString missingPath() const override { return m_folder.filePath(QStringLiteral("gone.tpw")); }
     QByteArray bytes() const override
     {
         QFile file(m_path);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    void renameOver(const QByteArray &bytes) override
+    {
+        const QString other = m_folder.filePath(QStringLiteral("hero.new"));
+        QFile file(other);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+            qFatal("cannot write %s", qPrintable(other));
+        file.close();
+        if (std::rename(QFile::encodeName(other).constData(),
+                        QFile::encodeName(m_path).constData()) != 0)
+            qFatal("cannot rename %s over %s", qPrintable(other), qPrintable(m_path));
     }
 
 private:
@@ -58,13 +77,20 @@ public:
     explicit MemoryFile(const QByteArray &bytes) : m_bytes(bytes) {}
     std::unique_ptr<FileAccess> access() override
     {
-        return std::make_unique<MemoryFileAccess>(m_bytes);
+        return std::make_unique<MemoryFileAccess>(m_bytes, m_fileAtPath);
     }
     QString path() const override { return QStringLiteral("hero.tpw"); }
+    QString missingPath() const override { return QStringLiteral("gone.tpw"); }
     QByteArray bytes() const override { return m_bytes; }
+    void renameOver(const QByteArray &bytes) override
+    {
+        m_bytes = bytes;
+        ++m_fileAtPath;
+    }
 
 private:
     QByteArray m_bytes;
+    quint64 m_fileAtPath = 1;
 };
 
 using SubjectFactory = std::unique_ptr<Subject> (*)(const QByteArray &);
@@ -78,6 +104,9 @@ std::unique_ptr<Subject> memoryFile(const QByteArray &bytes)
 {
     return std::make_unique<MemoryFile>(bytes);
 }
+
+const std::pair<const char *, SubjectFactory> Subjects[] = {{"real file", &realFile},
+                                                            {"memory", &memoryFile}};
 
 const QByteArray Ten = QByteArrayLiteral("0123456789");
 
@@ -110,6 +139,14 @@ private slots:
     void keepsItsIdentityAcrossWritesAndOpens();
     void refusesNegativeOffsets_data();
     void refusesNegativeOffsets();
+    void truncatesToTheLengthAndFillsWithZerosPastTheEnd_data();
+    void truncatesToTheLengthAndFillsWithZerosPastTheEnd();
+    void refusesANegativeLength_data();
+    void refusesANegativeLength();
+    void thePathNamesTheOpenedFileAndAMissingPathNothing_data();
+    void thePathNamesTheOpenedFileAndAMissingPathNothing();
+    void aFileRenamedOverThePathHasAnotherIdentity_data();
+    void aFileRenamedOverThePathHasAnotherIdentity();
     void realSyncRefusedByTheSystemFailsWithItsReason();
     void realCloseRefusedByTheSystemFailsWithItsReason();
 
@@ -120,8 +157,8 @@ private:
 void TestFileAccessContract::addSubjects()
 {
     QTest::addColumn<SubjectFactory>("subject");
-    QTest::newRow("real file") << &realFile;
-    QTest::newRow("memory") << &memoryFile;
+    for (const auto &[name, subject] : Subjects)
+        QTest::newRow(name) << subject;
 }
 
 void TestFileAccessContract::readsWhatTheFileHoldsAndRefusesToReadPastItsEnd_data()
@@ -225,6 +262,113 @@ void TestFileAccessContract::refusesNegativeOffsets()
     QCOMPARE(access->errorString(), QStringLiteral("Invalid argument"));
     QVERIFY(access->close());
     QCOMPARE(file->bytes(), Ten);
+}
+
+void TestFileAccessContract::truncatesToTheLengthAndFillsWithZerosPastTheEnd_data()
+{
+    QTest::addColumn<SubjectFactory>("subject");
+    QTest::addColumn<qint64>("length");
+    QTest::addColumn<QByteArray>("expected");
+    for (const auto &[name, subject] : Subjects) {
+        QTest::addRow("%s, shorter", name) << subject << qint64(4) << QByteArrayLiteral("0123");
+        QTest::addRow("%s, to nothing", name) << subject << qint64(0) << QByteArray();
+        QTest::addRow("%s, the same", name) << subject << qint64(10) << Ten;
+        QTest::addRow("%s, longer", name) << subject << qint64(14) << Ten + QByteArray(4, '\0');
+    }
+}
+
+void TestFileAccessContract::truncatesToTheLengthAndFillsWithZerosPastTheEnd()
+{
+    QFETCH(SubjectFactory, subject);
+    QFETCH(qint64, length);
+    QFETCH(QByteArray, expected);
+    const std::unique_ptr<Subject> file = subject(Ten);
+    const std::unique_ptr<FileAccess> access = file->access();
+    QVERIFY(access->open(file->path(), FileAccess::Mode::ReadWrite));
+    QVERIFY2(access->truncate(length), qPrintable(access->errorString()));
+    QCOMPARE(access->size(), length);
+    QByteArray read(expected.size(), 'x');
+    QVERIFY(access->readAt(0, read.data(), read.size()));
+    QCOMPARE(read, expected);
+    QVERIFY(!access->readAt(length, read.data(), 1));
+    QVERIFY(access->close());
+    QCOMPARE(file->bytes(), expected);
+}
+
+void TestFileAccessContract::refusesANegativeLength_data()
+{
+    addSubjects();
+}
+
+void TestFileAccessContract::refusesANegativeLength()
+{
+    QFETCH(SubjectFactory, subject);
+    const std::unique_ptr<Subject> file = subject(Ten);
+    const std::unique_ptr<FileAccess> access = file->access();
+    QVERIFY(access->open(file->path(), FileAccess::Mode::ReadWrite));
+    QVERIFY(!access->truncate(-1));
+    QCOMPARE(access->errorString(), QStringLiteral("Invalid argument"));
+    QCOMPARE(access->size(), 10);
+    QVERIFY(access->close());
+    QCOMPARE(file->bytes(), Ten);
+}
+
+void TestFileAccessContract::thePathNamesTheOpenedFileAndAMissingPathNothing_data()
+{
+    addSubjects();
+}
+
+void TestFileAccessContract::thePathNamesTheOpenedFileAndAMissingPathNothing()
+{
+    QFETCH(SubjectFactory, subject);
+    const std::unique_ptr<Subject> file = subject(Ten);
+    const std::unique_ptr<FileAccess> access = file->access();
+    QVERIFY(access->open(file->path(), FileAccess::Mode::ReadOnly));
+    FileIdentity opened;
+    QVERIFY(access->identify(opened));
+    QVERIFY(opened != FileIdentity());
+
+    FileIdentity named;
+    QVERIFY2(access->identifyPath(file->path(), named), qPrintable(access->errorString()));
+    QCOMPARE(named, opened);
+    FileIdentity missing{7, 7};
+    QVERIFY2(access->identifyPath(file->missingPath(), missing), qPrintable(access->errorString()));
+    QCOMPARE(missing, FileIdentity());
+    QVERIFY(access->close());
+}
+
+void TestFileAccessContract::aFileRenamedOverThePathHasAnotherIdentity_data()
+{
+    addSubjects();
+}
+
+void TestFileAccessContract::aFileRenamedOverThePathHasAnotherIdentity()
+{
+    QFETCH(SubjectFactory, subject);
+    const std::unique_ptr<Subject> file = subject(Ten);
+    const std::unique_ptr<FileAccess> access = file->access();
+    QVERIFY(access->open(file->path(), FileAccess::Mode::ReadWrite));
+    FileIdentity opened;
+    QVERIFY(access->identify(opened));
+
+    file->renameOver(QByteArrayLiteral("another"));
+    FileIdentity named;
+    QVERIFY2(access->identifyPath(file->path(), named), qPrintable(access->errorString()));
+    QVERIFY(named != opened);
+    QVERIFY(named != FileIdentity());
+    // The opened file is still the one it was.
+    FileIdentity stillOpened;
+    QVERIFY(access->identify(stillOpened));
+    QCOMPARE(stillOpened, opened);
+    QVERIFY(access->close());
+
+    const std::unique_ptr<FileAccess> again = file->access();
+    QVERIFY(again->open(file->path(), FileAccess::Mode::ReadOnly));
+    FileIdentity reopened;
+    QVERIFY(again->identify(reopened));
+    QCOMPARE(reopened, named);
+    QVERIFY(again->close());
+    QCOMPARE(file->bytes(), QByteArrayLiteral("another"));
 }
 
 void TestFileAccessContract::realSyncRefusedByTheSystemFailsWithItsReason()

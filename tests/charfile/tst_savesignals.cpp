@@ -1,14 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "charfile/characterfile.h"
 #include "charfile/terminationguard.h"
-#include "tests/charfile/savingsheets.h"
+#include "tests/charfile/savingchild.h"
 #include "tests/support/testlayout.h"
 
-#include <QDir>
-#include <QElapsedTimer>
-#include <QFileInfo>
 #include <QProcess>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -17,161 +13,15 @@
 #include <csignal>
 #include <cstring>
 #include <optional>
-#include <vector>
 
-#include <poll.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-using quenfar::CharacterLocation;
-using quenfar::GameKind;
+using namespace savingchild;
 
 namespace {
-
-// Record 35 runs from byte 4080 to byte 4164 of the roster: its name lies in the first 4 KiB page,
-// the rest of its character in the second.
-constexpr int Record = 35;
-constexpr int Records = 36;
-constexpr int Kills = 1000;
-// The longest a kill waits after the child's first save.
-constexpr int LongestDelayUs = 3000;
-
-const int TerminationSignals[] = {SIGTERM, SIGINT, SIGHUP, SIGQUIT};
-
-// A child process running save_loop; its standard output is read up to its first line.
-class SavingChild {
-public:
-    // `mode` is save_loop's third argument and what follows it: none for the guarded loop.
-    // `ignored`, when not 0, is a signal the child starts with set to be ignored, as under nohup.
-    // The child runs in `folder`, where a core dump would go, or here when it is empty.
-    SavingChild(const QString &roster, const QByteArrayList &mode = {}, int ignored = 0,
-                const QString &folder = {})
-    {
-        int pipeEnds[2];
-        if (::pipe(pipeEnds) != 0)
-            return;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
-        posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
-        const QByteArray workingFolder = QFile::encodeName(folder);
-        if (!folder.isEmpty())
-            posix_spawn_file_actions_addchdir_np(&actions, workingFolder.constData());
-        // The child starts with no signal blocked and each at its default, whatever the test has,
-        // but for the one to be ignored, which it inherits ignored from here.
-        posix_spawnattr_t attributes;
-        posix_spawnattr_init(&attributes);
-        sigset_t none;
-        sigemptyset(&none);
-        sigset_t terminating;
-        sigemptyset(&terminating);
-        for (int signal : TerminationSignals) {
-            if (signal != ignored)
-                sigaddset(&terminating, signal);
-        }
-        struct sigaction ignore {};
-        ignore.sa_handler = SIG_IGN;
-        struct sigaction before {};
-        if (ignored != 0)
-            sigaction(ignored, &ignore, &before);
-        posix_spawnattr_setsigmask(&attributes, &none);
-        posix_spawnattr_setsigdefault(&attributes, &terminating);
-        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-
-        const QByteArray program = QByteArrayLiteral(SAVE_LOOP_PATH);
-        const QByteArray path = QFile::encodeName(roster);
-        const QByteArray record = QByteArray::number(Record);
-        std::vector<char *> arguments{const_cast<char *>(program.constData()),
-                                      const_cast<char *>(path.constData()),
-                                      const_cast<char *>(record.constData())};
-        for (const QByteArray &argument : mode)
-            arguments.push_back(const_cast<char *>(argument.constData()));
-        arguments.push_back(nullptr);
-        if (posix_spawn(&m_pid, program.constData(), &actions, &attributes, arguments.data(),
-                        environ) != 0)
-            m_pid = -1;
-        if (ignored != 0)
-            sigaction(ignored, &before, nullptr);
-        posix_spawn_file_actions_destroy(&actions);
-        posix_spawnattr_destroy(&attributes);
-        ::close(pipeEnds[1]);
-        m_output = pipeEnds[0];
-    }
-
-    ~SavingChild()
-    {
-        if (m_pid > 0 && !m_reaped) {
-            ::kill(m_pid, SIGKILL);
-            ::waitpid(m_pid, nullptr, 0);
-        }
-        if (m_output >= 0)
-            ::close(m_output);
-    }
-    SavingChild(const SavingChild &) = delete;
-    SavingChild &operator=(const SavingChild &) = delete;
-
-    // True once the child has said that its first save has gone through, within ten seconds.
-    bool waitUntilSaving() { return firstLine() == "saving\n"; }
-
-    // The first line the child writes, within ten seconds.
-    QByteArray firstLine()
-    {
-        if (m_pid <= 0)
-            return {};
-        QByteArray line;
-        QElapsedTimer waited;
-        waited.start();
-        while (!line.endsWith('\n') && waited.elapsed() < 10000) {
-            pollfd readable{m_output, POLLIN, 0};
-            if (::poll(&readable, 1, 100) <= 0)
-                continue;
-            char byte;
-            if (::read(m_output, &byte, 1) != 1)
-                break;
-            line += byte;
-        }
-        return line;
-    }
-
-    // True when the child is still running a while after the signal was sent.
-    bool outlives(int signal)
-    {
-        ::kill(m_pid, signal);
-        ::usleep(200000);
-        return ::waitpid(m_pid, nullptr, WNOHANG) == 0;
-    }
-
-    // Sends the signal and gives the signal that ended the child, or nothing when it ended
-    // otherwise.
-    std::optional<int> terminate(int signal = SIGTERM)
-    {
-        ::kill(m_pid, signal);
-        return endingSignal();
-    }
-
-    // Waits for the child to end and gives the signal that ended it, or nothing when it ended
-    // otherwise.
-    std::optional<int> endingSignal()
-    {
-        while (::waitpid(m_pid, &m_status, 0) < 0 && errno == EINTR) {
-        }
-        m_reaped = true;
-        if (!WIFSIGNALED(m_status))
-            return std::nullopt;
-        return WTERMSIG(m_status);
-    }
-
-    // Once it has ended: whether it left a core dump.
-    bool dumpedCore() const { return WIFSIGNALED(m_status) && WCOREDUMP(m_status); }
-
-private:
-    pid_t m_pid = -1;
-    int m_output = -1;
-    bool m_reaped = false;
-    int m_status = 0;
-};
 
 // Sets this process's core-dump limit for as long as it lives, for the children it starts.
 class CoreLimit {
@@ -194,82 +44,14 @@ private:
     bool m_set = false;
 };
 
-// The roster's bytes after a save of the sheet into the record.
-QByteArray savedRoster(const QString &path, const QByteArray &roster,
-                       const quenfar::CharacterSheet &sheet)
-{
-    if (!fixture::writeWhole(path, roster))
-        return {};
-    const CharacterLocation location{GameKind::QF3, path, Record};
-    if (!quenfar::saveCharacter(location, sheet, QLocale::c()).ok)
-        return {};
-    return fixture::readWhole(path);
-}
-
-struct KillTally {
-    int kills = 0;
-    int torn = 0;
-    int endedOtherwise = 0;
-    // Kills after which the record held the other character than after the kill before.
-    int changes = 0;
-};
-
-// Kills a saving child again and again at random moments with the signal and tallies what the
-// record held.
-KillTally killWhileSaving(const QString &path, int kills, bool guarded, int signal,
-                          QString &problem)
-{
-    QByteArray roster(Records * fixture::RecordSize, '\0');
-    for (int i = 0; i < roster.size(); ++i)
-        roster[i] = char(1 + i % 97);
-    const QByteArray first = savedRoster(path, roster, savingsheets::first());
-    const QByteArray second = savedRoster(path, roster, savingsheets::second());
-    KillTally tally;
-    if (first.isEmpty() || second.isEmpty() || !fixture::writeWhole(path, first)) {
-        problem = QStringLiteral("could not prepare the roster");
-        return tally;
-    }
-
-    QRandomGenerator random(0x7E57AB1E);
-    QByteArray before = first;
-    for (; tally.kills < kills; ++tally.kills) {
-        SavingChild child(path, guarded ? QByteArrayList() : QByteArrayList{"unguarded"});
-        if (!child.waitUntilSaving()) {
-            problem = QStringLiteral("the saving child did not start");
-            return tally;
-        }
-        ::usleep(useconds_t(random.bounded(LongestDelayUs)));
-        if (child.terminate(signal) != signal)
-            ++tally.endedOtherwise;
-        const QByteArray after = fixture::readWhole(path);
-        if (after != first && after != second) {
-            ++tally.torn;
-            // A torn record is put right, so that the next kill starts from a whole one.
-            fixture::writeWhole(path, first);
-        }
-        tally.changes += after != before;
-        before = fixture::readWhole(path);
-    }
-    return tally;
-}
-
-// Each termination signal in the folders the kills are tried in: the ordinary temporary folder,
-// whose file system waits for the disk at each sync, and a tmpfs, where a save is all write and no
-// wait. `guarded` says whether the child defers the signals; with `andKill`, SIGKILL, which
-// nothing can defer, comes after them, sent to a child that defers the others.
-void addFoldersAndSignals(bool guarded, bool andKill)
+// Each termination signal in each folder the kills are tried in.
+void addFoldersAndSignals()
 {
     QTest::addColumn<QString>("folder");
     QTest::addColumn<int>("signal");
-    QTest::addColumn<bool>("guarded");
-    QList<std::pair<const char *, QString>> folders{{"temporary folder", QDir::tempPath()}};
-    if (QFileInfo(QStringLiteral("/dev/shm")).isWritable())
-        folders.append({"tmpfs", QStringLiteral("/dev/shm")});
-    for (const auto &[name, folder] : folders) {
+    for (const auto &[name, folder] : killFolders()) {
         for (int signal : TerminationSignals)
-            QTest::addRow("%s, SIG%s", name, sigabbrev_np(signal)) << folder << signal << guarded;
-        if (andKill)
-            QTest::addRow("%s, SIGKILL", name) << folder << int(SIGKILL) << true;
+            QTest::addRow("%s, SIG%s", name, sigabbrev_np(signal)) << folder << signal;
     }
 }
 
@@ -344,8 +126,6 @@ private slots:
     void initTestCase();
     void terminationDuringSavesNeverTearsARecord_data();
     void terminationDuringSavesNeverTearsARecord();
-    void unguardedSavesForComparison_data();
-    void unguardedSavesForComparison();
     void eachSignalEndsTheProgramByItsOwnDefaultAction_data();
     void eachSignalEndsTheProgramByItsOwnDefaultAction();
     void fileSizeLimitFailsTheSaveAndLeavesTheRecord_data();
@@ -363,7 +143,7 @@ void TestSaveSignals::initTestCase()
 
 void TestSaveSignals::terminationDuringSavesNeverTearsARecord_data()
 {
-    addFoldersAndSignals(true, false);
+    addFoldersAndSignals();
 }
 
 // A process that saves a record straddling two pages again and again, ended by a termination
@@ -383,32 +163,6 @@ void TestSaveSignals::terminationDuringSavesNeverTearsARecord()
           tally.kills, tally.torn, tally.endedOtherwise, sigabbrev_np(signal), tally.changes);
     QCOMPARE(tally.torn, 0);
     QCOMPARE(tally.endedOtherwise, 0);
-}
-
-void TestSaveSignals::unguardedSavesForComparison_data()
-{
-    addFoldersAndSignals(false, true);
-}
-
-// The same without the deferral, to show what it prevents, and SIGKILL, which it cannot defer:
-// only measured, never judged, since how often a write is torn depends on the machine. Runs when
-// QUENFAR_MEASURE_UNGUARDED is set.
-void TestSaveSignals::unguardedSavesForComparison()
-{
-    QFETCH(QString, folder);
-    QFETCH(int, signal);
-    QFETCH(bool, guarded);
-    if (qEnvironmentVariableIsEmpty("QUENFAR_MEASURE_UNGUARDED"))
-        QSKIP("Set QUENFAR_MEASURE_UNGUARDED=1 to measure saves without the deferral.");
-    QTemporaryDir scratch(folder + QStringLiteral("/quenfar-signals-XXXXXX"));
-    QVERIFY(scratch.isValid());
-    QString problem;
-    const KillTally tally = killWhileSaving(scratch.filePath(QStringLiteral("THIEVES.INF")), Kills,
-                                            guarded, signal, problem);
-    QVERIFY2(problem.isEmpty(), qPrintable(problem));
-    qInfo("%s, %d kills: %d torn records, %d ended other than by SIG%s, %d changed the record",
-          guarded ? "guarded" : "unguarded", tally.kills, tally.torn, tally.endedOtherwise,
-          sigabbrev_np(signal), tally.changes);
 }
 
 void TestSaveSignals::eachSignalEndsTheProgramByItsOwnDefaultAction_data()

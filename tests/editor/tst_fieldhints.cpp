@@ -135,7 +135,7 @@ frmMain *TestFieldHints::openRoster()
 {
     const QString path =
         m_session.write(QStringLiteral("THIEVES.INF"), roster({quenfar3Sample(1, "Alpha")}));
-    frmMain *editor = openCharacter(m_session.mainWindow(), 3, path, 1);
+    frmMain *editor = openCharacter(m_session.mainWindow(), GameKind::QF3, path, 1);
     if (editor && !QTest::qWaitForWindowExposed(editor))
         return nullptr;
     return editor;
@@ -369,7 +369,7 @@ void TestFieldHints::saveStoresWhatTheHintSaid()
 
 void TestFieldHints::loadedValuesShowNoHint_data()
 {
-    QTest::addColumn<int>("game");
+    QTest::addColumn<GameKind>("game");
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<bool>("loads");
 
@@ -377,26 +377,29 @@ void TestFieldHints::loadedValuesShowNoHint_data()
     extremes.name = "\x80\x8A\x9F\xFF Ends";
     extremes.experience = -2147483647 - 1;
     extremes.gold = 2147483647;
-    QTest::newRow("Quenfar 1") << 1 << quenfar1File(quenfar1Sample()) << true;
-    QTest::newRow("Quenfar 2, the extremes of every number") << 2 << quenfar2File(extremes) << true;
-    QTest::newRow("Quenfar 3") << 3 << roster({quenfar3Sample(1, "Alpha")}) << true;
+    QTest::newRow("Quenfar 1") << GameKind::QF1 << quenfar1File(quenfar1Sample()) << true;
+    QTest::newRow("Quenfar 2, the extremes of every number")
+        << GameKind::QF2 << quenfar2File(extremes) << true;
+    QTest::newRow("Quenfar 3") << GameKind::QF3 << roster({quenfar3Sample(1, "Alpha")}) << true;
     QTest::newRow("Quenfar 2, a load that fails in the item slots")
-        << 2 << quenfar2File(quenfar2Sample()).left(50) << false;
+        << GameKind::QF2 << quenfar2File(quenfar2Sample()).left(50) << false;
 }
 
 // The values a load puts in show no hint, nor do the uses a Quenfar 2 item pick presets. A window
 // whose load failed cannot be saved, so nothing typed there shows a hint.
 void TestFieldHints::loadedValuesShowNoHint()
 {
-    QFETCH(int, game);
+    QFETCH(GameKind, game);
     QFETCH(QByteArray, bytes);
     QFETCH(bool, loads);
 
-    const QString name = game == 1 ? "hero.tpw" : game == 2 ? "rogue.tw" : "THIEVES.INF";
+    const QString name = game == GameKind::QF1   ? "hero.tpw"
+                         : game == GameKind::QF2 ? "rogue.tw"
+                                                 : "THIEVES.INF";
     const QString path = m_session.write(name, bytes);
     ModalScript opening;
     opening.then("filedlg", chooseFile(path));
-    if (game == 3)
+    if (game == GameKind::QF3)
         opening.then("frmQF3Char", pickRecord(0));
     if (!loads)
         opening.then("QMessageBox", answerBox(QMessageBox::Ok));
@@ -406,7 +409,7 @@ void TestFieldHints::loadedValuesShowNoHint()
     frmMain *editor = activeEditor(m_session.mainWindow());
     QVERIFY(editor);
 
-    if (game == 2 && loads)
+    if (game == GameKind::QF2 && loads)
         QVERIFY(pickItem(selector(editor, 4), 1));
     if (!loads) {
         retype(textBox(editor, "txtGold"), QStringLiteral("lots"));

@@ -117,7 +117,7 @@ static void checkDrawnPixelForPixel(QLabel *picture, const QSize &logicalSize,
 void TestHighDpi::titlePictureIsDrawnPixelForPixel()
 {
     const QString path = m_session.write("hero.tpw", quenfar1File(quenfar1Sample()));
-    frmMain *editor = openCharacter(m_session.mainWindow(), 1, path, 2);
+    frmMain *editor = openCharacter(m_session.mainWindow(), GameKind::QF1, path, 2);
     QVERIFY(editor);
     QVERIFY(QTest::qWaitForWindowExposed(editor));
     auto *title = editor->findChild<QLabel *>(QStringLiteral("imgTitle"));
@@ -169,7 +169,7 @@ void TestHighDpi::labelsStandOnTheirFieldsBaseline()
     QFETCH(QString, field);
 
     const QString path = m_session.write("THIEVES.INF", roster({quenfar3Sample(1, "Alpha")}));
-    frmMain *editor = openCharacter(m_session.mainWindow(), 3, path, 1);
+    frmMain *editor = openCharacter(m_session.mainWindow(), GameKind::QF3, path, 1);
     QVERIFY(editor);
     QVERIFY(QTest::qWaitForWindowExposed(editor));
     auto *caption = editor->findChild<QLabel *>(label);

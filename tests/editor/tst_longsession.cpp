@@ -63,7 +63,7 @@ private:
     // Opens the file through the menu and the dialog (a roster at its first record), notes how
     // the window and the dialog were drawn, closes the window through the menu and, once it is
     // gone, counts what is left.
-    void cycle(int game, const QString &path, CycleTrace *trace);
+    void cycle(GameKind game, const QString &path, CycleTrace *trace);
 
     MainWindowSession m_session;
 };
@@ -78,12 +78,12 @@ void TestLongSession::cleanup()
     m_session.stop();
 }
 
-void TestLongSession::cycle(int game, const QString &path, CycleTrace *trace)
+void TestLongSession::cycle(GameKind game, const QString &path, CycleTrace *trace)
 {
     QWidget *main = m_session.mainWindow();
     ModalScript modals;
     modals.then(QStringLiteral("filedlg"), noteIconsThenChoose(path, &trace->iconKeys));
-    if (game == 3)
+    if (game == GameKind::QF3)
         modals.then(QStringLiteral("frmQF3Char"), pickRecord(0));
     QVERIFY(trigger(main, openItemOf(game)));
     QVERIFY2(modals.passed(), qPrintable(modals.report()));
@@ -107,13 +107,13 @@ void TestLongSession::cycle(int game, const QString &path, CycleTrace *trace)
 
 void TestLongSession::openAndCloseLeaveNothingBehind_data()
 {
-    QTest::addColumn<int>("game");
+    QTest::addColumn<GameKind>("game");
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("fileName");
 
-    QTest::newRow("Quenfar 1") << 1 << quenfar1File(quenfar1Sample()) << "hero.tpw";
-    QTest::newRow("Quenfar 2") << 2 << quenfar2File(quenfar2Sample()) << "rogue.tw";
-    QTest::newRow("Quenfar 3") << 3
+    QTest::newRow("Quenfar 1") << GameKind::QF1 << quenfar1File(quenfar1Sample()) << "hero.tpw";
+    QTest::newRow("Quenfar 2") << GameKind::QF2 << quenfar2File(quenfar2Sample()) << "rogue.tw";
+    QTest::newRow("Quenfar 3") << GameKind::QF3
                                << roster({quenfar3Sample(1, "Alpha"), quenfar3Sample(2, "Beta")})
                                << "THIEVES.INF";
 }
@@ -125,7 +125,7 @@ void TestLongSession::openAndCloseLeaveNothingBehind_data()
 // background aside.
 void TestLongSession::openAndCloseLeaveNothingBehind()
 {
-    QFETCH(int, game);
+    QFETCH(GameKind, game);
     QFETCH(QByteArray, bytes);
     QFETCH(QString, fileName);
     const QString path = m_session.write(fileName, bytes);

@@ -82,7 +82,7 @@ private slots:
     void messagesShowPathsAsTheyAre();
 
 private:
-    QString writeSample(int game, const QString &fileName);
+    QString writeSample(GameKind game, const QString &fileName);
     QMenu *characterMenu() const
     {
         return m_session.mainWindow()->findChild<QMenu *>(QStringLiteral("mnuCharacter"));
@@ -101,14 +101,14 @@ void TestMainWindow::cleanup()
     m_session.stop();
 }
 
-QString TestMainWindow::writeSample(int game, const QString &fileName)
+QString TestMainWindow::writeSample(GameKind game, const QString &fileName)
 {
     QByteArray bytes;
     switch (game) {
-    case 1:
+    case GameKind::QF1:
         bytes = quenfar1File(quenfar1Sample());
         break;
-    case 2:
+    case GameKind::QF2:
         bytes = quenfar2File(quenfar2Sample());
         break;
     default:
@@ -159,7 +159,7 @@ void TestMainWindow::startsWithTheCharacterMenuAndNoEditor()
 
 void TestMainWindow::opensEachGameThroughTheMenu_data()
 {
-    QTest::addColumn<int>("game");
+    QTest::addColumn<GameKind>("game");
     QTest::addColumn<QString>("fileName");
     QTest::addColumn<int>("record");
     QTest::addColumn<QVariantMap>("texts");
@@ -179,7 +179,7 @@ void TestMainWindow::opensEachGameThroughTheMenu_data()
     for (int slot = 9; slot <= 12; ++slot)
         lowerUses << QStringLiteral("txtItem%1Extra").arg(slot);
 
-    QTest::newRow("Quenfar 1") << 1 << "hero.tpw" << 0
+    QTest::newRow("Quenfar 1") << GameKind::QF1 << "hero.tpw" << 0
                                << QVariantMap{{"txtName", "Aldric"},
                                               {"txtExperience", "12345"},
                                               {"txtGold", "678"},
@@ -194,7 +194,7 @@ void TestMainWindow::opensEachGameThroughTheMenu_data()
                                << 128 << ""
                                << (QStringList{"lblItemExtra"} + upperUses + lowerUses + lowerRows)
                                << QSize(417, 308) << 60;
-    QTest::newRow("Quenfar 2") << 2 << "rogue.tw" << 0
+    QTest::newRow("Quenfar 2") << GameKind::QF2 << "rogue.tw" << 0
                                << QVariantMap{{"txtName", "Brienne"},
                                               {"txtExperience", "54321"},
                                               {"txtGold", "-5"},
@@ -211,7 +211,7 @@ void TestMainWindow::opensEachGameThroughTheMenu_data()
                                               {"5", "Broadsword"},    {"6", "Gauntlets"},
                                               {"7", "Spectre Snare"}, {"8", "Long Bow"}}
                                << 128 << "" << (lowerUses + lowerRows) << QSize(467, 308) << 85;
-    QTest::newRow("Quenfar 3") << 3 << "THIEVES.INF" << 3
+    QTest::newRow("Quenfar 3") << GameKind::QF3 << "THIEVES.INF" << 3
                                << QVariantMap{{"txtName", "Gamma"},
                                               {"txtExperience", "307"},
                                               {"txtGold", "3000"},
@@ -243,7 +243,7 @@ void TestMainWindow::opensEachGameThroughTheMenu_data()
 // game's controls, outer size and centred title picture, also after a resize.
 void TestMainWindow::opensEachGameThroughTheMenu()
 {
-    QFETCH(int, game);
+    QFETCH(GameKind, game);
     QFETCH(QString, fileName);
     QFETCH(int, record);
     QFETCH(QVariantMap, texts);
@@ -274,7 +274,7 @@ void TestMainWindow::opensEachGameThroughTheMenu()
         QCOMPARE(field->text(), it.value().toString());
     }
 
-    const int filledSlots = game == 3 ? 12 : 8;
+    const int filledSlots = game == GameKind::QF3 ? 12 : 8;
     const QComboBox *first = selector(editor, 1);
     QCOMPARE(first->count(), entries);
     QCOMPARE(first->itemText(0), QStringLiteral("None"));
@@ -289,7 +289,7 @@ void TestMainWindow::opensEachGameThroughTheMenu()
         for (int code = 0; code < entries; ++code)
             QCOMPARE(combo->itemText(code), first->itemText(code));
     }
-    if (game == 3) {
+    if (game == GameKind::QF3) {
         for (int code : {151, 154, 155, 178, 179, 180, 224, 239})
             QCOMPARE(first->itemText(code), QStringLiteral("x"));
     }
@@ -298,12 +298,12 @@ void TestMainWindow::opensEachGameThroughTheMenu()
         QCOMPARE(combo->currentText(), it.value().toString());
         QCOMPARE(combo->itemText(combo->currentIndex()), it.value().toString());
     }
-    if (game == 3) {
+    if (game == GameKind::QF3) {
         QCOMPARE(selector(editor, 1)->currentIndex(), 151);
         QCOMPARE(selector(editor, 2)->currentIndex(), 239);
         QCOMPARE(selector(editor, 3)->currentIndex(), 248);
         QCOMPARE(selector(editor, 11)->currentIndex(), 0);
-    } else if (game == 1) {
+    } else if (game == GameKind::QF1) {
         QCOMPARE(selector(editor, 5)->currentIndex(), 0);
     }
 
@@ -332,13 +332,14 @@ void TestMainWindow::opensEachGameThroughTheMenu()
 
 void TestMainWindow::fileDialogShowsTheGamesFilesAndCancelChangesNothing_data()
 {
-    QTest::addColumn<int>("game");
+    QTest::addColumn<GameKind>("game");
     QTest::addColumn<QStringList>("filters");
     QTest::addColumn<QString>("listed");
 
-    QTest::newRow("Quenfar 1") << 1 << QStringList{"Quenfar 1 (*.tpw)"} << "hero.tpw";
-    QTest::newRow("Quenfar 2") << 2 << QStringList{"Quenfar 2 (*.tw)"} << "rogue.tw";
-    QTest::newRow("Quenfar 3") << 3 << QStringList{"Quenfar 3 (Thieves.inf)"} << "THIEVES.INF";
+    QTest::newRow("Quenfar 1") << GameKind::QF1 << QStringList{"Quenfar 1 (*.tpw)"} << "hero.tpw";
+    QTest::newRow("Quenfar 2") << GameKind::QF2 << QStringList{"Quenfar 2 (*.tw)"} << "rogue.tw";
+    QTest::newRow("Quenfar 3") << GameKind::QF3 << QStringList{"Quenfar 3 (Thieves.inf)"}
+                               << "THIEVES.INF";
 }
 
 // The open dialog is titled "Open a Character", starts in the working directory, lists only the
@@ -346,13 +347,13 @@ void TestMainWindow::fileDialogShowsTheGamesFilesAndCancelChangesNothing_data()
 // menu and the pointer as they were, with no roster picker.
 void TestMainWindow::fileDialogShowsTheGamesFilesAndCancelChangesNothing()
 {
-    QFETCH(int, game);
+    QFETCH(GameKind, game);
     QFETCH(QStringList, filters);
     QFETCH(QString, listed);
 
     for (const char *name : {"hero.tpw", "rogue.tw", "notes.txt"})
         QVERIFY(writeWhole(m_session.pathOf(QString::fromLatin1(name)), QByteArray(120, '\0')));
-    writeSample(3, "THIEVES.INF");
+    writeSample(GameKind::QF3, "THIEVES.INF");
 
     QString title;
     QStringList shownFilters;
@@ -397,10 +398,10 @@ void TestMainWindow::fileDialogShowsTheGamesFilesAndCancelChangesNothing()
 // last window closes and come back with the next open.
 void TestMainWindow::countAndMenuFollowTheOpenWindows()
 {
-    const QString path = writeSample(1, "hero.tpw");
-    frmMain *first = openCharacter(m_session.mainWindow(), 1, path);
+    const QString path = writeSample(GameKind::QF1, "hero.tpw");
+    frmMain *first = openCharacter(m_session.mainWindow(), GameKind::QF1, path);
     QVERIFY(first);
-    frmMain *second = openCharacter(m_session.mainWindow(), 1, path);
+    frmMain *second = openCharacter(m_session.mainWindow(), GameKind::QF1, path);
     QVERIFY(second);
     QVERIFY(first != second);
     QCOMPARE(m_session.mainWindow()->intOpenFiles, 2);
@@ -443,7 +444,7 @@ void TestMainWindow::countAndMenuFollowTheOpenWindows()
         QVERIFY2(noPrompt.passed(), qPrintable(noPrompt.report()));
     }
 
-    QVERIFY(openCharacter(m_session.mainWindow(), 1, path));
+    QVERIFY(openCharacter(m_session.mainWindow(), GameKind::QF1, path));
     QCOMPARE(m_session.mainWindow()->intOpenFiles, 1);
     QVERIFY(menuItem(m_session.mainWindow(), "mnuSave")->isEnabled());
     QVERIFY(menuItem(m_session.mainWindow(), "mnuClose")->isEnabled());
@@ -467,13 +468,13 @@ void TestMainWindow::closingTheMainWindowAsksEachEditorInTurn()
     QFETCH(QList<int>, answers);
     QFETCH(int, left);
 
-    const QString firstPath = writeSample(1, "hero.tpw");
-    const QString secondPath = writeSample(2, "rogue.tw");
+    const QString firstPath = writeSample(GameKind::QF1, "hero.tpw");
+    const QString secondPath = writeSample(GameKind::QF2, "rogue.tw");
     const QByteArray firstBytes = readWhole(firstPath);
     const QByteArray secondBytes = readWhole(secondPath);
-    frmMain *first = openCharacter(m_session.mainWindow(), 1, firstPath);
+    frmMain *first = openCharacter(m_session.mainWindow(), GameKind::QF1, firstPath);
     QVERIFY(first);
-    frmMain *second = openCharacter(m_session.mainWindow(), 2, secondPath);
+    frmMain *second = openCharacter(m_session.mainWindow(), GameKind::QF2, secondPath);
     QVERIFY(second);
     typeInto(textBox(first, "txtGold"), "1");
     typeInto(textBox(second, "txtGold"), "2");
@@ -517,13 +518,14 @@ void TestMainWindow::sessionEndAsksEachChangedEditorInTurn()
     QFETCH(QList<int>, answers);
     QFETCH(bool, mayEnd);
 
-    const QString paths[] = {writeSample(1, "hero.tpw"), writeSample(2, "rogue.tw"),
-                             writeSample(3, "THIEVES.INF")};
+    const QString paths[] = {writeSample(GameKind::QF1, "hero.tpw"),
+                             writeSample(GameKind::QF2, "rogue.tw"),
+                             writeSample(GameKind::QF3, "THIEVES.INF")};
     const QByteArray before[] = {readWhole(paths[0]), readWhole(paths[1]), readWhole(paths[2])};
     frmMain *windows[3] = {};
-    for (int game = 1; game <= 3; ++game) {
-        windows[game - 1] = openCharacter(m_session.mainWindow(), game, paths[game - 1], 2);
-        QVERIFY(windows[game - 1]);
+    for (int i = 0; i < 3; ++i) {
+        windows[i] = openCharacter(m_session.mainWindow(), fixture::AllGames[i], paths[i], 2);
+        QVERIFY(windows[i]);
     }
     typeInto(textBox(windows[0], "txtGold"), "1");
     typeInto(textBox(windows[2], "txtGold"), "3");
@@ -563,9 +565,9 @@ void TestMainWindow::sessionEndWithoutLeaveToAskAsksNothing_data()
 void TestMainWindow::sessionEndWithoutLeaveToAskAsksNothing()
 {
     QFETCH(bool, stateOnly);
-    const QString path = writeSample(2, "rogue.tw");
+    const QString path = writeSample(GameKind::QF2, "rogue.tw");
     const QByteArray before = readWhole(path);
-    frmMain *editor = openCharacter(m_session.mainWindow(), 2, path);
+    frmMain *editor = openCharacter(m_session.mainWindow(), GameKind::QF2, path);
     QVERIFY(editor);
     typeInto(textBox(editor, "txtGold"), "9");
     auto *manager = qApp->findChild<QSessionManager *>();
@@ -598,13 +600,13 @@ void TestMainWindow::sessionEndWithoutLeaveToAskAsksNothing()
 // no file is written.
 void TestMainWindow::exitEndsAtOnceWithoutPromptOrWrite()
 {
-    const QString firstPath = writeSample(2, "rogue.tw");
-    const QString secondPath = writeSample(3, "THIEVES.INF");
+    const QString firstPath = writeSample(GameKind::QF2, "rogue.tw");
+    const QString secondPath = writeSample(GameKind::QF3, "THIEVES.INF");
     const QByteArray firstBytes = readWhole(firstPath);
     const QByteArray secondBytes = readWhole(secondPath);
-    frmMain *first = openCharacter(m_session.mainWindow(), 2, firstPath);
+    frmMain *first = openCharacter(m_session.mainWindow(), GameKind::QF2, firstPath);
     QVERIFY(first);
-    frmMain *second = openCharacter(m_session.mainWindow(), 3, secondPath, 2);
+    frmMain *second = openCharacter(m_session.mainWindow(), GameKind::QF3, secondPath, 2);
     QVERIFY(second);
     typeInto(textBox(first, "txtName"), "Changed");
     typeInto(textBox(second, "txtName"), "Changed");
@@ -625,18 +627,18 @@ void TestMainWindow::exitEndsAtOnceWithoutPromptOrWrite()
 
 void TestMainWindow::droppedFileOpensLikeTheMenu_data()
 {
-    QTest::addColumn<int>("game");
+    QTest::addColumn<GameKind>("game");
     QTest::addColumn<QString>("fileName");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("name");
 
-    QTest::newRow(".tpw") << 1 << "hero.tpw"
+    QTest::newRow(".tpw") << GameKind::QF1 << "hero.tpw"
                           << ""
                           << "Aldric";
-    QTest::newRow(".tw") << 2 << "rogue.tw"
+    QTest::newRow(".tw") << GameKind::QF2 << "rogue.tw"
                          << ""
                          << "Brienne";
-    QTest::newRow("THIEVES.INF") << 3 << "THIEVES.INF"
+    QTest::newRow("THIEVES.INF") << GameKind::QF3 << "THIEVES.INF"
                                  << " (Character # 2)"
                                  << "Beta";
 }
@@ -645,7 +647,7 @@ void TestMainWindow::droppedFileOpensLikeTheMenu_data()
 // game (the roster through the picker), without a message.
 void TestMainWindow::droppedFileOpensLikeTheMenu()
 {
-    QFETCH(int, game);
+    QFETCH(GameKind, game);
     QFETCH(QString, fileName);
     QFETCH(QString, caption);
     QFETCH(QString, name);
@@ -660,7 +662,7 @@ void TestMainWindow::droppedFileOpensLikeTheMenu()
     QVERIFY(enter.isAccepted());
 
     ModalScript modals;
-    if (game == 3)
+    if (game == GameKind::QF3)
         modals.then("frmQF3Char", pickRecord(1));
     QDropEvent drop(centre, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(m_session.mainWindow(), &drop);
@@ -709,7 +711,7 @@ void TestMainWindow::dropThatOpensNothingSaysWhy()
 
     QList<QUrl> urls;
     for (const QString &fileName : std::as_const(fileNames))
-        urls.append(local ? QUrl::fromLocalFile(writeSample(1, fileName))
+        urls.append(local ? QUrl::fromLocalFile(writeSample(GameKind::QF1, fileName))
                           : QUrl(QStringLiteral("https://example.org/") + fileName));
     const auto data = std::make_unique<QMimeData>();
     data->setUrls(urls);
@@ -808,11 +810,11 @@ void TestMainWindow::aboutBoxClosesWithEnterAndEscape()
 
 namespace {
 
-QString filterOfGame(int game)
+QString filterOfGame(GameKind game)
 {
     const QStringList filters = {"Quenfar 1 (*.tpw)", "Quenfar 2 (*.tw)",
                                  "Quenfar 3 (Thieves.inf)"};
-    return filters.value(game - 1);
+    return filters.value(quenfar::gameNumber(game) - 1);
 }
 
 // What an open dialog showed when it came up.
@@ -872,12 +874,12 @@ void typeAtTheKeyboard(const QString &text)
 
 void TestMainWindow::everyOpenStartsWithAFreshDialog_data()
 {
-    QTest::addColumn<int>("firstGame");
-    QTest::addColumn<int>("secondGame");
+    QTest::addColumn<GameKind>("firstGame");
+    QTest::addColumn<GameKind>("secondGame");
 
-    QTest::newRow("Quenfar 2, then Quenfar 3") << 2 << 3;
-    QTest::newRow("Quenfar 1, then Quenfar 1") << 1 << 1;
-    QTest::newRow("Quenfar 3, then Quenfar 2") << 3 << 2;
+    QTest::newRow("Quenfar 2, then Quenfar 3") << GameKind::QF2 << GameKind::QF3;
+    QTest::newRow("Quenfar 1, then Quenfar 1") << GameKind::QF1 << GameKind::QF1;
+    QTest::newRow("Quenfar 3, then Quenfar 2") << GameKind::QF3 << GameKind::QF2;
 }
 
 // After a file was opened through the dialog, the next open command shows a dialog of its own:
@@ -885,11 +887,12 @@ void TestMainWindow::everyOpenStartsWithAFreshDialog_data()
 // working directory; and once the command is over, nothing of either dialog is left.
 void TestMainWindow::everyOpenStartsWithAFreshDialog()
 {
-    QFETCH(int, firstGame);
-    QFETCH(int, secondGame);
+    QFETCH(GameKind, firstGame);
+    QFETCH(GameKind, secondGame);
 
     const QString path =
-        writeSample(firstGame, QStringList{"hero.tpw", "rogue.tw", "THIEVES.INF"}[firstGame - 1]);
+        writeSample(firstGame, QStringList{"hero.tpw", "rogue.tw",
+                                           "THIEVES.INF"}[quenfar::gameNumber(firstGame) - 1]);
     QVERIFY(openCharacter(m_session.mainWindow(), firstGame, path, 1));
     QVERIFY(m_session.mainWindow()->findChildren<QFileDialog *>().isEmpty());
 
@@ -910,15 +913,15 @@ void TestMainWindow::everyOpenStartsWithAFreshDialog()
 
 void TestMainWindow::newWindowTakesTheKeyboardAtOnce_data()
 {
-    QTest::addColumn<int>("game");
+    QTest::addColumn<GameKind>("game");
     QTest::addColumn<QString>("fileName");
     QTest::addColumn<QString>("name");
 
-    QTest::newRow("Quenfar 1") << 1 << "hero.tpw"
+    QTest::newRow("Quenfar 1") << GameKind::QF1 << "hero.tpw"
                                << "Aldric";
-    QTest::newRow("Quenfar 2") << 2 << "rogue.tw"
+    QTest::newRow("Quenfar 2") << GameKind::QF2 << "rogue.tw"
                                << "Brienne";
-    QTest::newRow("Quenfar 3, through the picker") << 3 << "THIEVES.INF"
+    QTest::newRow("Quenfar 3, through the picker") << GameKind::QF3 << "THIEVES.INF"
                                                    << "Beta";
 }
 
@@ -927,14 +930,14 @@ void TestMainWindow::newWindowTakesTheKeyboardAtOnce_data()
 // the Character menu.
 void TestMainWindow::newWindowTakesTheKeyboardAtOnce()
 {
-    QFETCH(int, game);
+    QFETCH(GameKind, game);
     QFETCH(QString, fileName);
     QFETCH(QString, name);
 
     const QString path = writeSample(game, fileName);
     ModalScript modals;
     modals.then("filedlg", chooseFile(path));
-    if (game == 3)
+    if (game == GameKind::QF3)
         modals.then("frmQF3Char", pickRecord(1));
     QVERIFY(trigger(m_session.mainWindow(), openItemOf(game)));
     QVERIFY2(modals.passed(), qPrintable(modals.report()));
@@ -977,7 +980,8 @@ void TestMainWindow::keyboardComesBackAfterEachDialog()
     QFETCH(QString, dialog);
     QFETCH(bool, edited);
 
-    frmMain *editor = openCharacter(m_session.mainWindow(), 1, writeSample(1, "hero.tpw"));
+    frmMain *editor = openCharacter(m_session.mainWindow(), GameKind::QF1,
+                                    writeSample(GameKind::QF1, "hero.tpw"));
     QVERIFY(editor);
     QLineEdit *gold = textBox(editor, "txtGold");
     gold->setFocus(Qt::OtherFocusReason);
@@ -987,9 +991,9 @@ void TestMainWindow::keyboardComesBackAfterEachDialog()
 
     ModalScript modals;
     if (dialog == "frmQF3Char") {
-        modals.then("filedlg", chooseFile(writeSample(3, "THIEVES.INF")));
+        modals.then("filedlg", chooseFile(writeSample(GameKind::QF3, "THIEVES.INF")));
     } else if (dialog == "QMessageBox" && command == "mnuOpen1") {
-        modals.then("filedlg", acceptAnyFile(writeSample(1, "notes.txt")));
+        modals.then("filedlg", acceptAnyFile(writeSample(GameKind::QF1, "notes.txt")));
     }
     modals.then(dialog, dialog == "QMessageBox"
                             ? answerBox(edited ? QMessageBox::Cancel : QMessageBox::No)
@@ -1004,29 +1008,35 @@ void TestMainWindow::keyboardComesBackAfterEachDialog()
 
 void TestMainWindow::fileNotNamedForTheGameAsksFirst_data()
 {
-    QTest::addColumn<int>("game");
-    QTest::addColumn<int>("bytesOf");
+    QTest::addColumn<GameKind>("game");
+    QTest::addColumn<GameKind>("bytesOf");
     QTest::addColumn<QString>("fileName");
     QTest::addColumn<int>("answer");
     QTest::addColumn<bool>("opens");
 
     const int none = QMessageBox::NoButton;
-    QTest::newRow("Quenfar 1, a .txt, No") << 1 << 1 << "hero.txt" << int(QMessageBox::No) << false;
-    QTest::newRow("Quenfar 3, a .tw, No") << 3 << 2 << "rogue.tw" << int(QMessageBox::No) << false;
-    QTest::newRow("Quenfar 1, a .tw, Yes") << 1 << 2 << "rogue.tw" << int(QMessageBox::Yes) << true;
+    QTest::newRow("Quenfar 1, a .txt, No")
+        << GameKind::QF1 << GameKind::QF1 << "hero.txt" << int(QMessageBox::No) << false;
+    QTest::newRow("Quenfar 3, a .tw, No")
+        << GameKind::QF3 << GameKind::QF2 << "rogue.tw" << int(QMessageBox::No) << false;
+    QTest::newRow("Quenfar 1, a .tw, Yes")
+        << GameKind::QF1 << GameKind::QF2 << "rogue.tw" << int(QMessageBox::Yes) << true;
     QTest::newRow("Quenfar 3, a roster under another name, Yes")
-        << 3 << 3 << "roster.dat" << int(QMessageBox::Yes) << true;
-    QTest::newRow("Quenfar 1, HERO.TPW") << 1 << 1 << "HERO.TPW" << none << true;
-    QTest::newRow("Quenfar 2, Rogue.Tw") << 2 << 2 << "Rogue.Tw" << none << true;
-    QTest::newRow("Quenfar 3, thieves.inf") << 3 << 3 << "thieves.inf" << none << true;
+        << GameKind::QF3 << GameKind::QF3 << "roster.dat" << int(QMessageBox::Yes) << true;
+    QTest::newRow("Quenfar 1, HERO.TPW")
+        << GameKind::QF1 << GameKind::QF1 << "HERO.TPW" << none << true;
+    QTest::newRow("Quenfar 2, Rogue.Tw")
+        << GameKind::QF2 << GameKind::QF2 << "Rogue.Tw" << none << true;
+    QTest::newRow("Quenfar 3, thieves.inf")
+        << GameKind::QF3 << GameKind::QF3 << "thieves.inf" << none << true;
 }
 
 // A file chosen in the dialog whose name does not fit the game's filter (letter case aside) opens
 // only after a question, No being the default: No opens nothing, Yes opens it as the game's.
 void TestMainWindow::fileNotNamedForTheGameAsksFirst()
 {
-    QFETCH(int, game);
-    QFETCH(int, bytesOf);
+    QFETCH(GameKind, game);
+    QFETCH(GameKind, bytesOf);
     QFETCH(QString, fileName);
     QFETCH(int, answer);
     QFETCH(bool, opens);
@@ -1044,7 +1054,7 @@ void TestMainWindow::fileNotNamedForTheGameAsksFirst()
             return answerBox(QMessageBox::StandardButton(answer), &question)(widget);
         });
     }
-    if (opens && game == 3)
+    if (opens && game == GameKind::QF3)
         modals.then("frmQF3Char", pickRecord(0));
     QVERIFY(trigger(m_session.mainWindow(), openItemOf(game)));
     QVERIFY2(modals.passed(), qPrintable(modals.report()));
@@ -1055,9 +1065,10 @@ void TestMainWindow::fileNotNamedForTheGameAsksFirst()
         QCOMPARE(question.buttons, QMessageBox::Yes | QMessageBox::No);
         QVERIFY(noIsTheDefault);
         QVERIFY2(question.text.contains(QDir::toNativeSeparators(path)), qPrintable(question.text));
-        QVERIFY2(question.text.contains(
-                     QStringLiteral("does not look like a Quenfar %1 character file").arg(game)),
-                 qPrintable(question.text));
+        QVERIFY2(
+            question.text.contains(QStringLiteral("does not look like a Quenfar %1 character file")
+                                       .arg(quenfar::gameNumber(game))),
+            qPrintable(question.text));
         QVERIFY2(question.text.contains(QStringLiteral("open it as one anyway?")),
                  qPrintable(question.text));
     }
@@ -1099,9 +1110,12 @@ void TestMainWindow::menuKeysRunTheirCommandsWithWindowsOpen()
     QFETCH(QString, item);
     QFETCH(QString, dialog);
 
-    QVERIFY(openCharacter(m_session.mainWindow(), 1, writeSample(1, "hero.tpw")));
-    QVERIFY(openCharacter(m_session.mainWindow(), 2, writeSample(2, "rogue.tw")));
-    QVERIFY(openCharacter(m_session.mainWindow(), 3, writeSample(3, "THIEVES.INF"), 2));
+    QVERIFY(openCharacter(m_session.mainWindow(), GameKind::QF1,
+                          writeSample(GameKind::QF1, "hero.tpw")));
+    QVERIFY(openCharacter(m_session.mainWindow(), GameKind::QF2,
+                          writeSample(GameKind::QF2, "rogue.tw")));
+    QVERIFY(openCharacter(m_session.mainWindow(), GameKind::QF3,
+                          writeSample(GameKind::QF3, "THIEVES.INF"), 2));
 
     QSignalSpy ran(menuItem(m_session.mainWindow(), item), &QAction::triggered);
     ModalScript modals;
@@ -1145,7 +1159,7 @@ void TestMainWindow::windowListShowsLongPathsByTheirFileName()
     QVERIFY(QDir().mkpath(folder));
     const QString path = folder + QStringLiteral("/hero.tpw");
     QVERIFY(writeWhole(path, quenfar1File(quenfar1Sample())));
-    QVERIFY(openCharacter(m_session.mainWindow(), 1, path));
+    QVERIFY(openCharacter(m_session.mainWindow(), GameKind::QF1, path));
 
     characterMenu()->popup(m_session.mainWindow()->mapToGlobal(QPoint(0, 0)));
     QTRY_VERIFY(characterMenu()->isVisible());
@@ -1165,19 +1179,19 @@ void TestMainWindow::windowListShowsLongPathsByTheirFileName()
 
 void TestMainWindow::closeButtonAfterACaptionClickClosesAtOnce_data()
 {
-    QTest::addColumn<int>("game");
+    QTest::addColumn<GameKind>("game");
     QTest::addColumn<QString>("fileName");
 
-    QTest::newRow("Quenfar 1") << 1 << "hero.tpw";
-    QTest::newRow("Quenfar 2") << 2 << "rogue.tw";
-    QTest::newRow("Quenfar 3") << 3 << "THIEVES.INF";
+    QTest::newRow("Quenfar 1") << GameKind::QF1 << "hero.tpw";
+    QTest::newRow("Quenfar 2") << GameKind::QF2 << "rogue.tw";
+    QTest::newRow("Quenfar 3") << GameKind::QF3 << "THIEVES.INF";
 }
 
 // A click on a window's caption, to bring it forward, then one move of the pointer onto the close
 // button and a click there: the window closes at that first click.
 void TestMainWindow::closeButtonAfterACaptionClickClosesAtOnce()
 {
-    QFETCH(int, game);
+    QFETCH(GameKind, game);
     QFETCH(QString, fileName);
 
     frmMain *editor = openCharacter(m_session.mainWindow(), game, writeSample(game, fileName), 1);
@@ -1213,9 +1227,12 @@ void TestMainWindow::windowsPastTheWorkspaceEdgeStayInReach()
 {
     QFETCH(int, chosen);
 
-    QVERIFY(openCharacter(m_session.mainWindow(), 1, writeSample(1, "hero.tpw")));
-    QVERIFY(openCharacter(m_session.mainWindow(), 2, writeSample(2, "rogue.tw")));
-    QVERIFY(openCharacter(m_session.mainWindow(), 3, writeSample(3, "THIEVES.INF"), 1));
+    QVERIFY(openCharacter(m_session.mainWindow(), GameKind::QF1,
+                          writeSample(GameKind::QF1, "hero.tpw")));
+    QVERIFY(openCharacter(m_session.mainWindow(), GameKind::QF2,
+                          writeSample(GameKind::QF2, "rogue.tw")));
+    QVERIFY(openCharacter(m_session.mainWindow(), GameKind::QF3,
+                          writeSample(GameKind::QF3, "THIEVES.INF"), 1));
     m_session.mainWindow()->showNormal();
     m_session.mainWindow()->resize(500, 350);
     QMdiArea *area = mdiArea(m_session.mainWindow());
@@ -1256,7 +1273,7 @@ void TestMainWindow::windowsPastTheWorkspaceEdgeStayInReach()
 
 void TestMainWindow::messagesShowPathsAsTheyAre_data()
 {
-    QTest::addColumn<int>("game");
+    QTest::addColumn<GameKind>("game");
     QTest::addColumn<QString>("folder");
     QTest::addColumn<QString>("fileName");
     QTest::addColumn<QByteArray>("bytes");
@@ -1268,27 +1285,28 @@ void TestMainWindow::messagesShowPathsAsTheyAre_data()
     // not the plain double quote, which the dialog's name box reads as marking one name of a list.
     const QByteArray tooLong(120 * 100001, '\0');
     QTest::newRow("wrong game, %1 in the name")
-        << 1 << QString() << "hero%1.txt" << hero << "wrong game";
+        << GameKind::QF1 << QString() << "hero%1.txt" << hero << "wrong game";
     QTest::newRow("wrong game, %2 in the name")
-        << 2 << QString() << "50%2off.tpw" << rogue << "wrong game";
+        << GameKind::QF2 << QString() << "50%2off.tpw" << rogue << "wrong game";
     QTest::newRow("wrong game, & and quotes in the name")
-        << 1 << QString() << "Tom & \u201CJerry's\u201D hero.txt" << hero << "wrong game";
-    QTest::newRow("wrong game, %2 and %1 in the folder") << 3 << "saves %2 and %1"
+        << GameKind::QF1 << QString() << "Tom & \u201CJerry's\u201D hero.txt" << hero
+        << "wrong game";
+    QTest::newRow("wrong game, %2 and %1 in the folder") << GameKind::QF3 << "saves %2 and %1"
                                                          << "roster.dat" << hero << "wrong game";
     QTest::newRow("roster not listed, %1, %2, & and quotes in the folder")
-        << 3 << "50%2off & \u201C%1\u201D 'saves'"
+        << GameKind::QF3 << "50%2off & \u201C%1\u201D 'saves'"
         << "THIEVES.INF" << tooLong << "roster not listed";
     QTest::newRow("wrong game, markup in the name")
-        << 1 << QString() << "<b>hero.txt" << hero << "wrong game";
+        << GameKind::QF1 << QString() << "<b>hero.txt" << hero << "wrong game";
     QTest::newRow("roster not listed, an entity in the folder")
-        << 3 << "Tom&lt;Jo"
+        << GameKind::QF3 << "Tom&lt;Jo"
         << "THIEVES.INF" << tooLong << "roster not listed";
 }
 
 // The messages that name a file show its path as it stands, whatever it holds.
 void TestMainWindow::messagesShowPathsAsTheyAre()
 {
-    QFETCH(int, game);
+    QFETCH(GameKind, game);
     QFETCH(QString, folder);
     QFETCH(QString, fileName);
     QFETCH(QByteArray, bytes);
@@ -1313,7 +1331,7 @@ void TestMainWindow::messagesShowPathsAsTheyAre()
     if (message == "wrong game") {
         QCOMPARE(seen.text, QStringLiteral("The file \u201C") + shown +
                                 QStringLiteral("\u201D does not look like a Quenfar ") +
-                                QString::number(game) +
+                                QString::number(quenfar::gameNumber(game)) +
                                 QStringLiteral(" character file.  Do you want to open it as one "
                                                "anyway?"));
     } else {

@@ -214,7 +214,7 @@ void TestRosterPicker::secondShowingStartsAfresh()
 {
     const QString path = writeRoster(roster(
         {quenfar3Sample(1, "Alpha"), quenfar3Sample(2, "Beta"), quenfar3Sample(3, "Gamma")}));
-    QVERIFY(openCharacter(m_session.mainWindow(), 3, path, 3));
+    QVERIFY(openCharacter(m_session.mainWindow(), GameKind::QF3, path, 3));
 
     SeenPicker seen;
     ModalScript modals;

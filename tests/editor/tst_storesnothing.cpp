@@ -70,7 +70,8 @@ void TestStoresNothing::sessionWritesNothingUnderHome()
     const QString hero = m_session.write("hero.tpw", quenfar1File(quenfar1Sample()));
     const QString rogue = m_session.write("rogue.tw", quenfar2File(quenfar2Sample()));
     const QString thieves = m_session.write("THIEVES.INF", roster({quenfar3Sample(1, "Alpha")}));
-    for (const auto &[game, path] : {std::pair{1, hero}, {2, rogue}, {3, thieves}}) {
+    for (const auto &[game, path] :
+         {std::pair{GameKind::QF1, hero}, {GameKind::QF2, rogue}, {GameKind::QF3, thieves}}) {
         frmMain *editor = openCharacter(m_session.mainWindow(), game, path, 1);
         QVERIFY(editor);
         typeInto(textBox(editor, "txtGold"), "42");
@@ -167,7 +168,7 @@ void TestStoresNothing::dialogStateIsPutBackWhereSettingsCanBeWritten()
     QCOMPARE(stored.keys(), before.keys());
 
     const QString path = m_session.write("hero.tpw", quenfar1File(quenfar1Sample()));
-    QVERIFY(openCharacter(m_session.mainWindow(), 1, path));
+    QVERIFY(openCharacter(m_session.mainWindow(), GameKind::QF1, path));
     const QVariantMap after = storedState();
     storeNoQtSettings();
     QCOMPARE(after, stored);

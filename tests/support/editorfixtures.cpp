@@ -135,17 +135,17 @@ bool reactivate(QWidget *mainWindow)
     return true;
 }
 
-QString openItemOf(int game)
+QString openItemOf(GameKind game)
 {
-    return QStringLiteral("mnuOpen%1").arg(game);
+    return QStringLiteral("mnuOpen%1").arg(quenfar::gameNumber(game));
 }
 
-frmMain *openCharacter(QWidget *mainWindow, int game, const QString &path, int record)
+frmMain *openCharacter(QWidget *mainWindow, GameKind game, const QString &path, int record)
 {
     const qsizetype before = editors(mainWindow).size();
     ModalScript modals;
     modals.then(QStringLiteral("filedlg"), chooseFile(path));
-    if (game == 3)
+    if (game == GameKind::QF3)
         modals.then(QStringLiteral("frmQF3Char"), pickRecord(record - 1));
     if (!trigger(mainWindow, openItemOf(game)) || !modals.passed()) {
         qWarning("opening %s failed: %s", qPrintable(path), qPrintable(modals.report()));
@@ -158,6 +158,16 @@ frmMain *openCharacter(QWidget *mainWindow, int game, const QString &path, int r
     if (!reactivate(mainWindow))
         return nullptr;
     return activeEditor(mainWindow);
+}
+
+QString openItemOf(int game)
+{
+    return openItemOf(GameKind(game));
+}
+
+frmMain *openCharacter(QWidget *mainWindow, int game, const QString &path, int record)
+{
+    return openCharacter(mainWindow, GameKind(game), path, record);
 }
 
 QLineEdit *textBox(QWidget *editor, const QString &name)

@@ -40,6 +40,7 @@
 namespace editorfixture {
 
 using fixture::Character;
+using fixture::GameKind;
 using fixture::quenfar1File;
 using fixture::quenfar2File;
 using fixture::quenfar3Record;
@@ -102,10 +103,17 @@ QAction *menuItem(QWidget *mainWindow, const QString &name);
 // has closed (the offscreen test platform leaves no window active).
 [[nodiscard]] bool reactivate(QWidget *mainWindow);
 
-QString openItemOf(int game);
+// The name of the game's open command in the Character menu.
+QString openItemOf(GameKind game);
 
 // Opens a character through the Character menu, the file dialog and for a roster the picker; the
 // new editor window, or null (with the reason printed) when none opened.
+[[nodiscard]] frmMain *openCharacter(QWidget *mainWindow, GameKind game, const QString &path,
+                                     int record = 0);
+
+// The same by the game's number, for tst_editorwindow and tst_windowlayout, whose rows still
+// number the games.
+QString openItemOf(int game);
 [[nodiscard]] frmMain *openCharacter(QWidget *mainWindow, int game, const QString &path,
                                      int record = 0);
 

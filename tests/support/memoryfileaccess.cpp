@@ -13,7 +13,7 @@ void MemoryFileAccess::requireOpen(const char *operation) const
     }
 }
 
-bool MemoryFileAccess::open(const QString &, Mode mode)
+bool MemoryFileAccess::open(const QString &path, Mode mode)
 {
     if (m_open) {
         std::fprintf(stderr, "open of a file that is already open\n");
@@ -21,20 +21,25 @@ bool MemoryFileAccess::open(const QString &, Mode mode)
     }
     m_open = true;
     m_mode = mode;
+    m_path = path;
+    m_openedFile = *m_fileAtPath;
     return true;
 }
 
 bool MemoryFileAccess::identify(quenfar::FileIdentity &identity)
 {
     requireOpen("identify");
-    identity = {1, 1};
+    identity = {1, m_openedFile};
     return true;
 }
 
-bool MemoryFileAccess::identifyPath(const QString &, quenfar::FileIdentity &identity)
+bool MemoryFileAccess::identifyPath(const QString &path, quenfar::FileIdentity &identity)
 {
     requireOpen("identify the path");
-    identity = {1, 1};
+    if (path == m_path)
+        identity = {1, *m_fileAtPath};
+    else
+        identity = {};
     return true;
 }
 
@@ -78,7 +83,9 @@ bool MemoryFileAccess::truncate(qint64 length)
         std::fprintf(stderr, "truncate through a file opened for reading\n");
         std::abort();
     }
-    m_bytes.resize(length);
+    if (length < 0)
+        return fail(QStringLiteral("Invalid argument"));
+    m_bytes.resize(length, '\0');
     return true;
 }
 

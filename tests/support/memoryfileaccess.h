@@ -12,10 +12,19 @@
 class MemoryFileAccess : public quenfar::FileAccess {
 public:
     explicit MemoryFileAccess(QByteArray &bytes) : m_bytes(bytes) {}
+    // For a test that renames another file over the path: `fileAtPath` is the number of the file
+    // the path names, a new number for each file renamed over it. Reads and writes still reach
+    // `bytes`, whichever file the path names.
+    MemoryFileAccess(QByteArray &bytes, const quint64 &fileAtPath)
+        : m_bytes(bytes), m_fileAtPath(&fileAtPath)
+    {
+    }
 
     bool open(const QString &path, Mode mode) override;
+    // The file opened, by the number it had when it was opened.
     bool identify(quenfar::FileIdentity &identity) override;
-    // The path names the file held here as long as it is open.
+    // The path the file was opened by names the file numbered `fileAtPath` now; any other path
+    // names nothing, as on a disk that holds this one file.
     bool identifyPath(const QString &path, quenfar::FileIdentity &identity) override;
     qint64 size() override;
     bool readAt(qint64 offset, char *data, qint64 length) override;
@@ -30,7 +39,12 @@ public:
 private:
     void requireOpen(const char *operation) const;
 
+    static constexpr quint64 OnlyFile = 1;
+
     QByteArray &m_bytes;
+    const quint64 *m_fileAtPath = &OnlyFile;
+    QString m_path;
+    quint64 m_openedFile = 0;
     bool m_open = false;
     Mode m_mode = Mode::ReadOnly;
     int m_writes = 0;

@@ -1,0 +1,210 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The file access on POSIX systems, through descriptors: the one built and tested here, on Linux.
+#include "charfile/fileaccess.h"
+#include "charfile/fileaccesstext.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace quenfar {
+
+using namespace fileaccesstext;
+
+namespace {
+
+QString systemReason(int error)
+{
+    return qt_error_string(error);
+}
+
+// A name whose bytes are not valid in the system's encoding (such as a 0xFF byte in UTF-8) comes to
+// the program with a replacement character in their place, and so names nothing. Its folder then
+// holds a file whose name reads the same but whose bytes differ. (Qt's own folder listing leaves
+// such names out, so the folder is read here.)
+bool nameNotInSystemEncoding(const QString &path)
+{
+    const QFileInfo info(path);
+    const QString name = info.fileName();
+    if (!name.contains(QChar::ReplacementCharacter))
+        return false;
+    DIR *folder = ::opendir(QFile::encodeName(info.path()).constData());
+    if (!folder)
+        return false;
+    const QByteArray encoded = QFile::encodeName(name);
+    bool found = false;
+    while (const dirent *entry = ::readdir(folder)) {
+        const QByteArray bytes(entry->d_name);
+        if (bytes != encoded && QFile::decodeName(bytes) == name) {
+            found = true;
+            break;
+        }
+    }
+    ::closedir(folder);
+    return found;
+}
+
+} // namespace
+
+bool FileAccess::failWithSystemReason()
+{
+    return fail(systemReason(errno));
+}
+
+bool FileAccess::open(const QString &path, Mode mode)
+{
+    closeHandle();
+    // A name the file system's encoding (UTF-8) cannot hold, or one cut short by a zero character,
+    // would open some other file.
+    if (!path.isValidUtf16())
+        return fail(systemReason(EILSEQ));
+    const QByteArray name = QFile::encodeName(path);
+    if (name.contains('\0'))
+        return fail(systemReason(EINVAL));
+
+    // Looked at before it is opened: opening a device can do something of its own (rewind a tape,
+    // hang up a line).
+    struct stat status;
+    if (::stat(name.constData(), &status) != 0) {
+        if (errno != ENOENT)
+            return failWithSystemReason();
+        return fail(nameNotInSystemEncoding(path) ? systemReason(EILSEQ) : noSuchFile());
+    }
+    if (S_ISDIR(status.st_mode))
+        return fail(aFolder());
+    if (!S_ISREG(status.st_mode))
+        return fail(notRegular());
+
+    // Without blocking, in case a pipe has taken the file's place since it was looked at.
+    const int flags = (mode == Mode::ReadWrite ? O_RDWR : O_RDONLY) | O_CLOEXEC | O_NOCTTY;
+    int fd;
+    do {
+        fd = ::open(name.constData(), flags | O_NONBLOCK);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        if (errno == ENOENT)
+            return fail(noSuchFile());
+        if (errno == EISDIR)
+            return fail(aFolder());
+        return failWithSystemReason();
+    }
+    // What was opened is what counts, whatever the path named a moment before.
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || ::fcntl(fd, F_SETFL, flags) != 0) {
+        const int error = errno;
+        const bool folder = S_ISDIR(status.st_mode);
+        const bool regular = S_ISREG(status.st_mode);
+        ::close(fd);
+        return fail(folder ? aFolder() : regular ? systemReason(error) : notRegular());
+    }
+    m_fd = fd;
+    return true;
+}
+
+bool FileAccess::identify(FileIdentity &identity)
+{
+    struct stat status;
+    if (::fstat(m_fd, &status) != 0)
+        return failWithSystemReason();
+    identity.device = quint64(status.st_dev);
+    identity.file = quint64(status.st_ino);
+    return true;
+}
+
+bool FileAccess::identifyPath(const QString &path, FileIdentity &identity)
+{
+    struct stat status;
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0) {
+        if (errno != ENOENT)
+            return failWithSystemReason();
+        identity = {};
+        return true;
+    }
+    identity.device = quint64(status.st_dev);
+    identity.file = quint64(status.st_ino);
+    return true;
+}
+
+bool FileAccess::truncate(qint64 length)
+{
+    int result;
+    do {
+        result = ::ftruncate(m_fd, off_t(length));
+    } while (result != 0 && errno == EINTR);
+    return result == 0 ? true : failWithSystemReason();
+}
+
+qint64 FileAccess::size()
+{
+    struct stat status;
+    if (::fstat(m_fd, &status) != 0) {
+        failWithSystemReason();
+        return -1;
+    }
+    return qint64(status.st_size);
+}
+
+bool FileAccess::readAt(qint64 offset, char *data, qint64 length)
+{
+    for (qint64 done = 0; done < length;) {
+        const ssize_t read =
+            ::pread(m_fd, data + done, size_t(length - done), off_t(offset + done));
+        if (read < 0 && errno == EINTR)
+            continue;
+        if (read < 0)
+            return failWithSystemReason();
+        if (read == 0)
+            return fail(endedEarly());
+        done += read;
+    }
+    return true;
+}
+
+bool FileAccess::writeAt(qint64 offset, const char *data, qint64 length)
+{
+    // A write that stops part way, as on a full disk, comes back short without a reason; writing
+    // the rest makes the system say why it stopped.
+    for (qint64 done = 0; done < length;) {
+        const ssize_t written =
+            ::pwrite(m_fd, data + done, size_t(length - done), off_t(offset + done));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written < 0)
+            return failWithSystemReason();
+        if (written == 0)
+            return fail(writtenInPart());
+        done += written;
+    }
+    return true;
+}
+
+bool FileAccess::sync()
+{
+    int result;
+    do {
+#ifdef Q_OS_LINUX
+        // The data alone: a save never changes the file's length.
+        result = ::fdatasync(m_fd);
+#else
+        result = ::fsync(m_fd);
+#endif
+    } while (result != 0 && errno == EINTR);
+    return result == 0 ? true : failWithSystemReason();
+}
+
+bool FileAccess::closeHandle()
+{
+    if (m_fd < 0)
+        return true;
+    const int result = ::close(m_fd);
+    m_fd = -1;
+    // An interrupted close has still closed the file, and must not be repeated: the number may
+    // already belong to another file.
+    return result == 0 || errno == EINTR ? true : failWithSystemReason();
+}
+
+} // namespace quenfar
