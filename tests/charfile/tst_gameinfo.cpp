@@ -67,9 +67,9 @@ void TestGameInfo::highestCodeIsTheItemTables_data()
 {
     QTest::addColumn<GameKind>("game");
     QTest::addColumn<int>("tableRows");
-    QTest::newRow("Quenfar 1") << GameKind::QF1 << int(quenfar::quenfar1ItemNames().size());
-    QTest::newRow("Quenfar 2") << GameKind::QF2 << int(quenfar::quenfar2Items().size());
-    QTest::newRow("Quenfar 3") << GameKind::QF3 << int(quenfar::quenfar3ItemNames().size());
+    QTest::newRow("Quenfar 1") << GameKind::QF1 << int(quenfar::Quenfar1Items.items.size());
+    QTest::newRow("Quenfar 2") << GameKind::QF2 << int(quenfar::Quenfar2Items.items.size());
+    QTest::newRow("Quenfar 3") << GameKind::QF3 << int(quenfar::Quenfar3Items.items.size());
 }
 
 // A load maps every stored code above the highest to "None", and a save refuses a code above it:
