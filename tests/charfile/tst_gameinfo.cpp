@@ -61,6 +61,8 @@ private slots:
     void gameOfFile();
     void nameFilterListsTheGamesFiles_data();
     void nameFilterListsTheGamesFiles();
+    void descriptionFitsTheSheetAndTheFile_data();
+    void descriptionFitsTheSheetAndTheFile();
 };
 
 void TestGameInfo::highestCodeIsTheItemTables_data()
@@ -154,6 +156,32 @@ void TestGameInfo::nameFilterListsTheGamesFiles()
         QCOMPARE(filterLists(quenfar::nameFilterOf(info), fileName), ofThisGame);
         QCOMPARE(quenfar::gameOfFile(fileName) == info.kind, ofThisGame);
     }
+}
+
+void TestGameInfo::descriptionFitsTheSheetAndTheFile_data()
+{
+    QTest::addColumn<GameKind>("game");
+    QTest::newRow("Quenfar 1") << GameKind::QF1;
+    QTest::newRow("Quenfar 2") << GameKind::QF2;
+    QTest::newRow("Quenfar 3") << GameKind::QF3;
+}
+
+// What a game's description says has to fit the rest of the program: its slots the sheet's, its
+// item codes one byte with "None" at 0, every field inside one roster record, and the game found
+// again by its number.
+void TestGameInfo::descriptionFitsTheSheetAndTheFile()
+{
+    QFETCH(GameKind, game);
+    const quenfar::GameInfo &info = gameInfo(game);
+    QCOMPARE(quenfar::findGame(game), &info);
+    QCOMPARE(info.kind, game);
+    QVERIFY(info.itemSlots >= 1 && info.itemSlots <= quenfar::CharacterSheet::SlotCount);
+    QVERIFY(info.highestItemCode >= 1 && info.highestItemCode <= 255);
+    QCOMPARE(info.items->items.front().name, QStringView(u"None"));
+    QVERIFY(!info.items->hasUsesFlags || info.hasUses);
+    if (info.isRoster())
+        QVERIFY(quenfar::layoutOf(game).span <= info.recordSize);
+    QCOMPARE(info.fileSuffix.isEmpty(), !info.fileName.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestGameInfo)
