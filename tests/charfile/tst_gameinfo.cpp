@@ -47,6 +47,15 @@ int placesOf(const QList<FieldPlace> &fields, FieldKind kind, int slot)
     }));
 }
 
+// One row for each game, in a column "game".
+void addGameRows()
+{
+    QTest::addColumn<GameKind>("game");
+    QTest::newRow("Quenfar 1") << GameKind::QF1;
+    QTest::newRow("Quenfar 2") << GameKind::QF2;
+    QTest::newRow("Quenfar 3") << GameKind::QF3;
+}
+
 } // namespace
 
 class TestGameInfo : public QObject {
@@ -85,10 +94,7 @@ void TestGameInfo::highestCodeIsTheItemTables()
 
 void TestGameInfo::layoutHoldsTheGamesSlots_data()
 {
-    QTest::addColumn<GameKind>("game");
-    QTest::newRow("Quenfar 1") << GameKind::QF1;
-    QTest::newRow("Quenfar 2") << GameKind::QF2;
-    QTest::newRow("Quenfar 3") << GameKind::QF3;
+    addGameRows();
 }
 
 // The window shows the slots and the uses column the game's description names; the load and save
@@ -160,10 +166,7 @@ void TestGameInfo::nameFilterListsTheGamesFiles()
 
 void TestGameInfo::descriptionFitsTheSheetAndTheFile_data()
 {
-    QTest::addColumn<GameKind>("game");
-    QTest::newRow("Quenfar 1") << GameKind::QF1;
-    QTest::newRow("Quenfar 2") << GameKind::QF2;
-    QTest::newRow("Quenfar 3") << GameKind::QF3;
+    addGameRows();
 }
 
 // What a game's description says has to fit the rest of the program: its slots the sheet's, its
