@@ -94,9 +94,11 @@ void frmMDIMain::createMenu()
         mnuCharacter->addSeparator()->setObjectName(QString::fromLatin1(name));
     };
 
-    addItem("mnuOpen1", tr("Edit a Quenfar &1 Character"), [this] { OpenChar(1); });
-    addItem("mnuOpen2", tr("Edit a Quenfar &2 Character"), [this] { OpenChar(2); });
-    addItem("mnuOpen3", tr("Edit a Quenfar &3 Character"), [this] { OpenChar(3); });
+    for (const GameInfo &game : allGames()) {
+        const auto intType = qint16(gameNumber(game.kind));
+        const QByteArray name = "mnuOpen" + QByteArray::number(intType);
+        addItem(name.constData(), menuCaptionOf(game), [this, intType] { OpenChar(intType); });
+    }
     addLine("mnuLine1");
     mnuSave = addItem("mnuSave", tr("&Save the Character"), [this] {
         if (frmMain *editor = activeEditor())
@@ -347,14 +349,15 @@ namespace {
 // Tells the player why a drop of files named like no game's opened nothing.
 void explainDropOpensNothing(QWidget *parent, const QStringList &fileNames)
 {
+    // The names in small letters, as the suffixes are.
     QStringList gameNames;
     for (const GameInfo &game : allGames()) {
         const QString number = QString::number(gameNumber(game.kind));
-        gameNames.append(
-            game.fileName.isEmpty()
-                ? frmMDIMain::tr("Quenfar %1: a name ending in .%2")
-                      .arg(number, game.fileSuffix.toString())
-                : frmMDIMain::tr("Quenfar %1: the name %2").arg(number, game.fileName.toString()));
+        gameNames.append(game.fileName.isEmpty()
+                             ? frmMDIMain::tr("Quenfar %1: a name ending in .%2")
+                                   .arg(number, game.fileSuffix.toString())
+                             : frmMDIMain::tr("Quenfar %1: the name %2")
+                                   .arg(number, game.fileName.toString().toLower()));
     }
     const QString quoted = fileNames.join(QStringLiteral("\u201D, \u201C"));
     const QString what = fileNames.size() == 1

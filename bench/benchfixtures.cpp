@@ -65,13 +65,13 @@ CharacterSheet sampleSheet(GameKind kind)
 
 CharacterLocation characterLocation(const QString &folder, GameKind kind)
 {
-    return {kind, folder + u'/' + fileName(kind), kind == GameKind::QF3 ? OpenedRecord : 0};
+    return {kind, folder + u'/' + fileName(kind), gameInfo(kind).isRoster() ? OpenedRecord : 0};
 }
 
 bool writeCharacterFile(const QString &folder, GameKind kind)
 {
     const CharacterLocation location = characterLocation(folder, kind);
-    if (kind == GameKind::QF3) {
+    if (gameInfo(kind).isRoster()) {
         if (writeRoster(folder, RosterRecords) != location.path)
             return false;
     } else if (!writeBytes(location.path, otherData(256))) {

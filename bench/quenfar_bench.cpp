@@ -386,7 +386,7 @@ void editorWindowBenchmark(benchmark::State &state, CharacterLocation location)
 void bareWidgetsBenchmark(benchmark::State &state, GameKind kind, BareFill fill)
 {
     ItemCatalogue catalogue;
-    catalogue.InitItemData(gameNumber(kind));
+    catalogue.InitItemData(kind);
     const QStringList names = catalogue.names();
     timeWindows(state, [kind, &names, fill] { return createBareWidgets(kind, names, fill); });
 }
@@ -476,11 +476,9 @@ void shownEditorWindowBenchmark(benchmark::State &state, CharacterLocation locat
 void shownBareWidgetsBenchmark(benchmark::State &state, GameKind kind)
 {
     ItemCatalogue catalogue;
-    catalogue.InitItemData(gameNumber(kind));
+    catalogue.InitItemData(kind);
     const QStringList names = catalogue.names();
-    const QSize outerSize = kind == GameKind::QF1   ? QSize(417, 308)
-                            : kind == GameKind::QF2 ? QSize(467, 308)
-                                                    : QSize(466, 400);
+    const QSize outerSize = frmMain::outerSizeOf(kind);
     QMdiArea &area = shownArea();
     timeShownWindows(state, area, [&area, kind, &names, outerSize] {
         QMdiSubWindow *frame =
@@ -539,8 +537,8 @@ void openCloseMemoryBenchmark(benchmark::State &state, std::string program, std:
 
 void registerAll(const QString &folder)
 {
-    constexpr GameKind Games[] = {GameKind::QF1, GameKind::QF2, GameKind::QF3};
-    for (GameKind kind : Games) {
+    for (const GameInfo &info : allGames()) {
+        const GameKind kind = info.kind;
         const CharacterLocation location = bench::characterLocation(folder, kind);
         const QString game = gameName(kind);
         add(QStringLiteral("load/%1").arg(game), loadBenchmark, location);
@@ -569,7 +567,8 @@ void registerAll(const QString &folder)
             records);
     }
 
-    for (GameKind kind : Games) {
+    for (const GameInfo &info : allGames()) {
+        const GameKind kind = info.kind;
         const CharacterLocation location = bench::characterLocation(folder, kind);
         const QString game = gameName(kind);
         add(QStringLiteral("window/%1").arg(game), editorWindowBenchmark, location)
@@ -634,8 +633,8 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "No scratch folder: %s\n", qPrintable(folder.errorString()));
         return 1;
     }
-    for (GameKind kind : {GameKind::QF1, GameKind::QF2, GameKind::QF3}) {
-        if (!bench::writeCharacterFile(folder.path(), kind))
+    for (const GameInfo &game : allGames()) {
+        if (!bench::writeCharacterFile(folder.path(), game.kind))
             return 1;
     }
     registerAll(folder.path());

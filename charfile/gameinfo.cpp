@@ -4,49 +4,117 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <array>
 #include <iterator>
 
 namespace quenfar {
 
 namespace {
 
-constexpr GameInfo Games[] = {
+// Every game, in the order of their numbers: the one place that lists them.
+constexpr GameDescription Descriptions[] = {
     {
         .kind = GameKind::QF1,
-        .itemSlots = 8,
-        .hasUses = false,
-        .highestItemCode = 127,
-        .recordSize = 0,
-        .nameFilter = QT_TRANSLATE_NOOP("GameInfo", "Quenfar 1 (*.tpw)"),
+        .items = &Quenfar1Items,
+        .layout =
+            {
+                .recordSize = 0,
+                .name = 0,
+                .hitPointsMax = 45,
+                .hitPointsCurrent = 47,
+                .spellPointsCurrent = 49,
+                .spellPointsMax = 51,
+                .itemPlaces =
+                    {
+                        .count = 8,
+                        .firstCode = 53,
+                        .stride = 2,
+                        .zeroAfterCode = false,
+                        .usesInSlot = std::nullopt,
+                        .firstUsesBlock = std::nullopt,
+                    },
+                .experience = 69,
+                .gold = 73,
+            },
         .fileSuffix = u"tpw",
         .fileName = {},
+        .menuCaption = QT_TRANSLATE_NOOP("GameInfo", "Edit a Quenfar &1 Character"),
     },
     {
         .kind = GameKind::QF2,
-        .itemSlots = 8,
-        .hasUses = true,
-        .highestItemCode = 127,
-        .recordSize = 0,
-        .nameFilter = QT_TRANSLATE_NOOP("GameInfo", "Quenfar 2 (*.tw)"),
+        .items = &Quenfar2Items,
+        .layout =
+            {
+                .recordSize = 0,
+                .name = 0,
+                .hitPointsMax = 35,
+                .hitPointsCurrent = 37,
+                .spellPointsCurrent = 39,
+                .spellPointsMax = 41,
+                .itemPlaces =
+                    {
+                        .count = 8,
+                        .firstCode = 43,
+                        .stride = 2,
+                        .zeroAfterCode = true,
+                        .usesInSlot = std::nullopt,
+                        .firstUsesBlock = 59,
+                    },
+                .experience = 67,
+                .gold = 71,
+            },
         .fileSuffix = u"tw",
         .fileName = {},
+        .menuCaption = QT_TRANSLATE_NOOP("GameInfo", "Edit a Quenfar &2 Character"),
     },
     {
         .kind = GameKind::QF3,
-        .itemSlots = 12,
-        .hasUses = true,
-        .highestItemCode = 248,
-        .recordSize = 120,
-        .nameFilter = QT_TRANSLATE_NOOP("GameInfo", "Quenfar 3 (Thieves.inf)"),
+        .items = &Quenfar3Items,
+        .layout =
+            {
+                .recordSize = 120,
+                .name = 0,
+                .hitPointsMax = 35,
+                .hitPointsCurrent = 33,
+                .spellPointsCurrent = 39,
+                .spellPointsMax = 37,
+                .itemPlaces =
+                    {
+                        .count = 12,
+                        .firstCode = 49,
+                        .stride = 3,
+                        .zeroAfterCode = false,
+                        .usesInSlot = 1,
+                        .firstUsesBlock = std::nullopt,
+                    },
+                .experience = 21,
+                .gold = 25,
+            },
         .fileSuffix = {},
-        .fileName = u"thieves.inf",
+        .fileName = u"Thieves.inf",
+        .menuCaption = QT_TRANSLATE_NOOP("GameInfo", "Edit a Quenfar &3 Character"),
     },
 };
 
-static_assert(std::size(Games) == 3, "one entry for every game");
-static_assert(Games[0].kind == GameKind::QF1 && Games[1].kind == GameKind::QF2 &&
-                  Games[2].kind == GameKind::QF3,
-              "the games in the order of their numbers");
+constexpr bool inNumberOrder()
+{
+    for (std::size_t index = 0; index < std::size(Descriptions); ++index) {
+        if (gameNumber(Descriptions[index].kind) != int(index) + 1)
+            return false;
+    }
+    return true;
+}
+
+static_assert(std::size(Descriptions) == GameCount, "one description for every game");
+static_assert(inNumberOrder(), "the games in the order of their numbers");
+
+GameInfo completed(const GameDescription &description)
+{
+    const SlotPlaces &itemPlaces = description.layout.itemPlaces;
+    return {description, itemPlaces.count, itemPlaces.hasUses(), description.items->highestCode(),
+            description.layout.recordSize};
+}
 
 bool sameText(QStringView a, QStringView b)
 {
@@ -55,26 +123,38 @@ bool sameText(QStringView a, QStringView b)
 
 } // namespace
 
-const GameInfo &gameInfo(GameKind kind)
-{
-    Q_ASSERT(gameNumber(kind) >= 1 && gameNumber(kind) <= int(std::size(Games)));
-    return Games[gameNumber(kind) - 1];
-}
-
 std::span<const GameInfo> allGames()
 {
-    return Games;
+    static const std::array<GameInfo, GameCount> games = [] {
+        std::array<GameInfo, GameCount> all{};
+        std::transform(std::begin(Descriptions), std::end(Descriptions), all.begin(), completed);
+        return all;
+    }();
+    return games;
+}
+
+const GameInfo *findGame(GameKind kind)
+{
+    const int number = gameNumber(kind);
+    return number >= 1 && number <= GameCount ? &allGames()[number - 1] : nullptr;
+}
+
+const GameInfo &gameInfo(GameKind kind)
+{
+    const GameInfo *game = findGame(kind);
+    Q_ASSERT(game);
+    return *game;
 }
 
 std::optional<GameKind> gameOfFile(const QString &path)
 {
     const QFileInfo file(path);
     // Whole names first: a game named by its file's whole name claims it whatever its suffix.
-    for (const GameInfo &game : Games) {
+    for (const GameInfo &game : allGames()) {
         if (!game.fileName.isEmpty() && sameText(file.fileName(), game.fileName))
             return game.kind;
     }
-    for (const GameInfo &game : Games) {
+    for (const GameInfo &game : allGames()) {
         if (!game.fileSuffix.isEmpty() && sameText(file.suffix(), game.fileSuffix))
             return game.kind;
     }
@@ -83,7 +163,16 @@ std::optional<GameKind> gameOfFile(const QString &path)
 
 QString nameFilterOf(const GameInfo &game)
 {
-    return QCoreApplication::translate("GameInfo", game.nameFilter);
+    const QString pattern = game.fileName.isEmpty()
+                                ? QStringLiteral("*.") + game.fileSuffix.toString()
+                                : game.fileName.toString();
+    return QCoreApplication::translate("GameInfo", "Quenfar %1 (%2)")
+        .arg(QString::number(gameNumber(game.kind)), pattern);
+}
+
+QString menuCaptionOf(const GameInfo &game)
+{
+    return QCoreApplication::translate("GameInfo", game.menuCaption);
 }
 
 std::optional<StoredWidth> storedWidthOf(FieldKind kind)

@@ -2,106 +2,20 @@
 #include "charfile/gamelayout.h"
 
 #include <algorithm>
-#include <optional>
+#include <vector>
 
 namespace quenfar {
 
 namespace {
 
-// Where a game keeps its item slots: slot k starts at firstCode + stride * (k - 1) with the item's
-// code. The uses either follow the code inside the slot or stand in a block of one byte per slot
-// of their own.
-struct SlotPlaces {
-    int firstCode;
-    int stride;
-    // A byte after each code that a save sets to zero.
-    bool zeroAfterCode;
-    // Where the uses byte lies within its slot.
-    std::optional<int> usesInSlot;
-    // Where the block of uses bytes starts, slot 1's first.
-    std::optional<int> firstUsesBlock;
-};
-
-// The offsets of one game's fields, from the start of the character's data. The field order is
-// the order a load reads them in.
-struct LayoutTable {
-    GameKind kind;
-    int name;
-    int hitPointsMax;
-    int hitPointsCurrent;
-    int spellPointsCurrent;
-    int spellPointsMax;
-    SlotPlaces itemPlaces;
-    int experience;
-    int gold;
-};
-
-constexpr LayoutTable Tables[] = {
-    {
-        .kind = GameKind::QF1,
-        .name = 0,
-        .hitPointsMax = 45,
-        .hitPointsCurrent = 47,
-        .spellPointsCurrent = 49,
-        .spellPointsMax = 51,
-        .itemPlaces =
-            {
-                .firstCode = 53,
-                .stride = 2,
-                .zeroAfterCode = false,
-                .usesInSlot = std::nullopt,
-                .firstUsesBlock = std::nullopt,
-            },
-        .experience = 69,
-        .gold = 73,
-    },
-    {
-        .kind = GameKind::QF2,
-        .name = 0,
-        .hitPointsMax = 35,
-        .hitPointsCurrent = 37,
-        .spellPointsCurrent = 39,
-        .spellPointsMax = 41,
-        .itemPlaces =
-            {
-                .firstCode = 43,
-                .stride = 2,
-                .zeroAfterCode = true,
-                .usesInSlot = std::nullopt,
-                .firstUsesBlock = 59,
-            },
-        .experience = 67,
-        .gold = 71,
-    },
-    {
-        .kind = GameKind::QF3,
-        .name = 0,
-        .hitPointsMax = 35,
-        .hitPointsCurrent = 33,
-        .spellPointsCurrent = 39,
-        .spellPointsMax = 37,
-        .itemPlaces =
-            {
-                .firstCode = 49,
-                .stride = 3,
-                .zeroAfterCode = false,
-                .usesInSlot = 1,
-                .firstUsesBlock = std::nullopt,
-            },
-        .experience = 21,
-        .gold = 25,
-    },
-};
-
-static_assert(std::size(Tables) == 3, "one layout for every game");
-
-GameLayout build(const LayoutTable &table)
+GameLayout build(const GameInfo &game)
 {
-    GameLayout layout{gameInfo(table.kind), 0, {}};
+    GameLayout layout{game, 0, {}};
     auto add = [&layout](FieldKind kind, int slot, int offset, Encoding encoding) {
         layout.fields.append({{kind, slot}, offset, encoding});
     };
     const int itemSlots = layout.game.itemSlots;
+    const LayoutTable &table = game.layout;
     const SlotPlaces &itemPlaces = table.itemPlaces;
 
     add(FieldKind::Name, 0, table.name, Encoding::Name);
@@ -149,8 +63,14 @@ int byteCountOf(const FieldPlace &place)
 
 const GameLayout &layoutOf(GameKind kind)
 {
-    static const GameLayout layouts[] = {build(Tables[0]), build(Tables[1]), build(Tables[2])};
-    return layouts[gameNumber(kind) - 1];
+    static const std::vector<GameLayout> layouts = [] {
+        std::vector<GameLayout> all;
+        all.reserve(GameCount);
+        for (const GameInfo &game : allGames())
+            all.push_back(build(game));
+        return all;
+    }();
+    return layouts.at(gameNumber(kind) - 1);
 }
 
 } // namespace quenfar

@@ -7,6 +7,8 @@
 #include <QCoreApplication>
 #include <QLocale>
 
+#include <algorithm>
+
 namespace quenfar {
 
 namespace {
@@ -16,9 +18,14 @@ struct RosterText {
     Q_DECLARE_TR_FUNCTIONS(Roster)
 };
 
+// The layout of the game that keeps its characters in a roster (Quenfar 3 is the only one).
 const GameLayout &rosterLayout()
 {
-    return layoutOf(GameKind::QF3);
+    const std::span<const GameInfo> games = allGames();
+    const auto roster = std::find_if(games.begin(), games.end(),
+                                     [](const GameInfo &game) { return game.isRoster(); });
+    Q_ASSERT(roster != games.end());
+    return layoutOf(roster->kind);
 }
 
 RosterListing failed(const QString &why)

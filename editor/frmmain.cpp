@@ -22,22 +22,26 @@ namespace {
 
 constexpr QSize DesignSize(494, 411);
 
-// The outer size (frame and caption included) that a successful load gives the window: wide
-// enough for the game's columns, high enough for its rows.
-QSize outerSizeOf(GameKind kind)
+} // namespace
+
+const frmMain::GameWindow frmMain::GameWindows[] = {
+    {GameKind::QF1, LoadQF1Character, {417, 308}},
+    {GameKind::QF2, LoadQF2Character, {467, 308}},
+    {GameKind::QF3, LoadQF3Character, {466, 400}},
+};
+
+const frmMain::GameWindow &frmMain::gameWindowOf(GameKind kind)
 {
-    switch (kind) {
-    case GameKind::QF1:
-        return {417, 308};
-    case GameKind::QF2:
-        return {467, 308};
-    case GameKind::QF3:
-        return {466, 400};
-    }
-    return DesignSize;
+    static_assert(std::size(GameWindows) == GameCount, "a window for every game");
+    const GameWindow &window = GameWindows[gameNumber(kind) - 1];
+    Q_ASSERT(window.kind == kind);
+    return window;
 }
 
-} // namespace
+QSize frmMain::outerSizeOf(GameKind kind)
+{
+    return gameWindowOf(kind).outerSize;
+}
 
 frmMain::frmMain(const OpenRequest &request, QWidget *parent)
     : QWidget(parent), strFile(request.gstrFile), intType(request.gintType),
@@ -100,46 +104,20 @@ void frmMain::Load()
 
 void frmMain::InitItemData()
 {
-    strItems.InitItemData(intType);
+    strItems.InitItemData(m_game.kind);
 }
 
 void frmMain::SetupForm()
 {
     setWindowTitle(strFile);
     LoadItems();
-    switch (m_game.kind) {
-    case GameKind::QF1:
-        LoadQF1Character();
-        break;
-    case GameKind::QF2:
-        LoadQF2Character();
-        break;
-    case GameKind::QF3:
-        LoadQF3Character();
-        break;
-    }
+    (this->*gameWindowOf(m_game.kind).load)();
     blnDirty = false;
 }
 
 void frmMain::LoadItems()
 {
     m_form->fillItemSelectors(strItems.names());
-}
-
-// The three games' loads differ only in the layout the core reads them by.
-void frmMain::LoadQF1Character()
-{
-    loadFromFile();
-}
-
-void frmMain::LoadQF2Character()
-{
-    loadFromFile();
-}
-
-void frmMain::LoadQF3Character()
-{
-    loadFromFile();
 }
 
 CharacterLocation frmMain::location() const
@@ -188,7 +166,7 @@ void frmMain::applyLayoutStep()
             resize(outer);
     };
     m_form->showOnlyTheGamesFields();
-    setOuterSize(outerSizeOf(m_game.kind));
+    setOuterSize(gameWindowOf(m_game.kind).outerSize);
     if (m_game.isRoster())
         setWindowTitle(strFile + tr(" (Character # %1)").arg(intCharNum));
 }

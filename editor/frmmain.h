@@ -46,6 +46,9 @@ public:
 
     QSize sizeHint() const override;
 
+    // The outer size a successful load gives a window of the game.
+    static QSize outerSizeOf(quenfar::GameKind kind);
+
     QString strFile;
     bool blnDirty = false;
 
@@ -63,10 +66,23 @@ private:
     void InitItemData();
     void SetupForm();
     void LoadItems();
-    void LoadQF1Character();
-    void LoadQF2Character();
-    void LoadQF3Character();
+    // Reads the character by its game's layout and, when all of it could be read, applies the
+    // game's layout step. Every game's load takes these same steps, so each game's load procedure
+    // is this one.
     void loadFromFile();
+    static constexpr auto LoadQF1Character = &frmMain::loadFromFile;
+    static constexpr auto LoadQF2Character = &frmMain::loadFromFile;
+    static constexpr auto LoadQF3Character = &frmMain::loadFromFile;
+    // What the window holds of each game that the game's description does not: its load
+    // procedure, and the outer size (frame and caption included) that a successful load gives the
+    // window, wide enough for the game's columns and high enough for its rows.
+    struct GameWindow {
+        quenfar::GameKind kind;
+        void (frmMain::*load)();
+        QSize outerSize;
+    };
+    static const GameWindow GameWindows[];
+    static const GameWindow &gameWindowOf(quenfar::GameKind kind);
     bool readFromFile();
     void applyLoadStep(const quenfar::LoadStep &step);
     void applyLayoutStep();

@@ -10,6 +10,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 using namespace quenfar;
 
@@ -210,9 +211,13 @@ bool ExpectedLayout::holdsCharacter(qint64 fileSize, int recordNumber) const
 
 const ExpectedLayout &expectedLayout(GameKind kind)
 {
-    static const ExpectedLayout layouts[] = {makeLayout(GameKind::QF1), makeLayout(GameKind::QF2),
-                                             makeLayout(GameKind::QF3)};
-    return layouts[gameNumber(kind) - 1];
+    static const std::vector<ExpectedLayout> layouts = [] {
+        std::vector<ExpectedLayout> all;
+        for (const GameKind game : fixture::AllGames)
+            all.push_back(makeLayout(game));
+        return all;
+    }();
+    return layouts.at(gameNumber(kind) - 1);
 }
 
 std::mt19937_64 randomFromInput(const uint8_t *data, size_t size)

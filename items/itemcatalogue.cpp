@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "items/itemcatalogue.h"
 
+#include "charfile/gameinfo.h"
 #include "items/itemtables.h"
 
 namespace quenfar {
@@ -18,50 +19,21 @@ QString staticText(QStringView text)
 
 } // namespace
 
-int highestItemCode(int intType)
-{
-    switch (intType) {
-    case 1:
-        return static_cast<int>(Quenfar1ItemCount) - 1;
-    case 2:
-        return static_cast<int>(Quenfar2ItemCount) - 1;
-    case 3:
-        return static_cast<int>(Quenfar3ItemCount) - 1;
-    default:
-        return -1;
-    }
-}
-
-void ItemCatalogue::InitItemData(int intType)
+void ItemCatalogue::InitItemData(GameKind intType)
 {
     // Start from empty cells so that the result depends on this kind alone.
     *this = ItemCatalogue{};
 
-    switch (intType) {
-    case 1: {
-        const auto names = quenfar1ItemNames();
-        for (std::size_t code = 0; code < names.size(); ++code)
-            m_cells[code][0] = staticText(names[code]);
-        break;
-    }
-    case 2: {
-        const auto items = quenfar2Items();
-        for (std::size_t code = 0; code < items.size(); ++code) {
-            m_cells[code][0] = staticText(items[code].name);
-            m_cells[code][1] = staticText(items[code].presetsUses ? TrueText : FalseText);
-        }
-        break;
-    }
-    case 3: {
-        const auto names = quenfar3ItemNames();
-        for (std::size_t code = 0; code < names.size(); ++code)
-            m_cells[code][0] = staticText(names[code]);
-        break;
-    }
-    default:
+    const GameInfo *game = findGame(intType);
+    if (!game)
         return;
+    const ItemTable &table = *game->items;
+    for (std::size_t code = 0; code < table.items.size(); ++code) {
+        m_cells[code][0] = staticText(table.items[code].name);
+        if (table.hasUsesFlags)
+            m_cells[code][1] = staticText(table.items[code].presetsUses ? TrueText : FalseText);
     }
-    m_highestCode = highestItemCode(intType);
+    m_highestCode = table.highestCode();
 }
 
 QString ItemCatalogue::name(int code) const

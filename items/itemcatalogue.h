@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "charfile/gamekind.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -8,17 +10,15 @@
 
 namespace quenfar {
 
-// Highest item code of a game kind (127, 127, 248), or -1 for a kind the editor does not know.
-int highestItemCode(int intType);
-
 // One editor window's table of item names (and, for Quenfar 2, uses flags) by item code.
 // Column 1 holds the name, column 2 the uses flag as the text "True" or "False".
 class ItemCatalogue {
 public:
     static constexpr int RowCount = 249;
 
-    // Fills the catalogue with the table of the game kind; any other kind leaves every cell empty.
-    void InitItemData(int intType);
+    // Fills the catalogue with the item table of the game; a kind that is no game's leaves every
+    // cell empty.
+    void InitItemData(GameKind intType);
 
     // Name of an item code; empty outside the filled rows.
     QString name(int code) const;

@@ -3,25 +3,31 @@
 
 #include <QStringView>
 
-#include <cstddef>
 #include <span>
 
 namespace quenfar {
 
-inline constexpr std::size_t Quenfar1ItemCount = 128;
-inline constexpr std::size_t Quenfar2ItemCount = 128;
-inline constexpr std::size_t Quenfar3ItemCount = 249;
-
-// A Quenfar 2 item: its name and whether picking it presets the slot's uses to 255.
-struct Quenfar2Item {
+// One item of a game's table.
+struct Item {
     QStringView name;
-    bool presetsUses;
+    // Whether picking the item presets its slot's uses to 255 (held only where the table has
+    // uses flags).
+    bool presetsUses = false;
 };
 
-// The fixed item tables of the three games, indexed by item code. The names live in static
+// A game's fixed item table, indexed by item code, "None" at code 0. The names live in static
 // storage for the whole run, so they can be wrapped without copying.
-std::span<const QStringView, Quenfar1ItemCount> quenfar1ItemNames();
-std::span<const Quenfar2Item, Quenfar2ItemCount> quenfar2Items();
-std::span<const QStringView, Quenfar3ItemCount> quenfar3ItemNames();
+struct ItemTable {
+    std::span<const Item> items;
+    // Whether the items carry a uses flag, as Quenfar 2's do.
+    bool hasUsesFlags = false;
+
+    int highestCode() const { return int(items.size()) - 1; }
+};
+
+// The three games' tables; each game's description names its own.
+extern const ItemTable Quenfar1Items;
+extern const ItemTable Quenfar2Items;
+extern const ItemTable Quenfar3Items;
 
 } // namespace quenfar

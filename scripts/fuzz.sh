@@ -17,13 +17,15 @@ ensure_packages "${BUILD_PACKAGES[@]}" clang-14 libclang-rt-14-dev llvm-14
 
 total_seconds=${1:-60}
 jobs=${FUZZ_JOBS:-1}
-targets=(qf1 qf2 qf3 roster)
-seconds_per_target=$(( total_seconds / ${#targets[@]} ))
-(( seconds_per_target >= 1 )) || seconds_per_target=1
 
 build=$PWD/build-fuzz
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz --parallel
+
+# One target for each game and the roster listing's, as fuzz/CMakeLists.txt lists them.
+mapfile -t targets <"$build/fuzz/targets.txt"
+seconds_per_target=$(( total_seconds / ${#targets[@]} ))
+(( seconds_per_target >= 1 )) || seconds_per_target=1
 
 rm -rf "$build/seeds" "$build/logs"
 "$build/fuzz/make_seeds" "$build/seeds"

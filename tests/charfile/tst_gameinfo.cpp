@@ -47,6 +47,15 @@ int placesOf(const QList<FieldPlace> &fields, FieldKind kind, int slot)
     }));
 }
 
+// One row for each game, in a column "game".
+void addGameRows()
+{
+    QTest::addColumn<GameKind>("game");
+    QTest::newRow("Quenfar 1") << GameKind::QF1;
+    QTest::newRow("Quenfar 2") << GameKind::QF2;
+    QTest::newRow("Quenfar 3") << GameKind::QF3;
+}
+
 } // namespace
 
 class TestGameInfo : public QObject {
@@ -61,15 +70,17 @@ private slots:
     void gameOfFile();
     void nameFilterListsTheGamesFiles_data();
     void nameFilterListsTheGamesFiles();
+    void descriptionFitsTheSheetAndTheFile_data();
+    void descriptionFitsTheSheetAndTheFile();
 };
 
 void TestGameInfo::highestCodeIsTheItemTables_data()
 {
     QTest::addColumn<GameKind>("game");
     QTest::addColumn<int>("tableRows");
-    QTest::newRow("Quenfar 1") << GameKind::QF1 << int(quenfar::quenfar1ItemNames().size());
-    QTest::newRow("Quenfar 2") << GameKind::QF2 << int(quenfar::quenfar2Items().size());
-    QTest::newRow("Quenfar 3") << GameKind::QF3 << int(quenfar::quenfar3ItemNames().size());
+    QTest::newRow("Quenfar 1") << GameKind::QF1 << int(quenfar::Quenfar1Items.items.size());
+    QTest::newRow("Quenfar 2") << GameKind::QF2 << int(quenfar::Quenfar2Items.items.size());
+    QTest::newRow("Quenfar 3") << GameKind::QF3 << int(quenfar::Quenfar3Items.items.size());
 }
 
 // A load maps every stored code above the highest to "None", and a save refuses a code above it:
@@ -83,10 +94,7 @@ void TestGameInfo::highestCodeIsTheItemTables()
 
 void TestGameInfo::layoutHoldsTheGamesSlots_data()
 {
-    QTest::addColumn<GameKind>("game");
-    QTest::newRow("Quenfar 1") << GameKind::QF1;
-    QTest::newRow("Quenfar 2") << GameKind::QF2;
-    QTest::newRow("Quenfar 3") << GameKind::QF3;
+    addGameRows();
 }
 
 // The window shows the slots and the uses column the game's description names; the load and save
@@ -154,6 +162,29 @@ void TestGameInfo::nameFilterListsTheGamesFiles()
         QCOMPARE(filterLists(quenfar::nameFilterOf(info), fileName), ofThisGame);
         QCOMPARE(quenfar::gameOfFile(fileName) == info.kind, ofThisGame);
     }
+}
+
+void TestGameInfo::descriptionFitsTheSheetAndTheFile_data()
+{
+    addGameRows();
+}
+
+// What a game's description says has to fit the rest of the program: its slots the sheet's, its
+// item codes one byte with "None" at 0, every field inside one roster record, and the game found
+// again by its number.
+void TestGameInfo::descriptionFitsTheSheetAndTheFile()
+{
+    QFETCH(GameKind, game);
+    const quenfar::GameInfo &info = gameInfo(game);
+    QCOMPARE(quenfar::findGame(game), &info);
+    QCOMPARE(info.kind, game);
+    QVERIFY(info.itemSlots >= 1 && info.itemSlots <= quenfar::CharacterSheet::SlotCount);
+    QVERIFY(info.highestItemCode >= 1 && info.highestItemCode <= 255);
+    QCOMPARE(info.items->items.front().name, QStringView(u"None"));
+    QVERIFY(!info.items->hasUsesFlags || info.hasUses);
+    if (info.isRoster())
+        QVERIFY(quenfar::layoutOf(game).span <= info.recordSize);
+    QCOMPARE(info.fileSuffix.isEmpty(), !info.fileName.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestGameInfo)

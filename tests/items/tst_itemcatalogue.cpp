@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "charfile/gameinfo.h"
 #include "items/itemcatalogue.h"
 #include "tests/items/expecteditems.h"
 
@@ -7,7 +8,7 @@
 #include <QSet>
 #include <QTest>
 
-using quenfar::highestItemCode;
+using quenfar::GameKind;
 using quenfar::ItemCatalogue;
 
 namespace {
@@ -15,7 +16,7 @@ namespace {
 ItemCatalogue filledCatalogue(int intType)
 {
     ItemCatalogue catalogue;
-    catalogue.InitItemData(intType);
+    catalogue.InitItemData(GameKind(intType));
     return catalogue;
 }
 
@@ -90,7 +91,7 @@ void TestItemCatalogue::fillsExactlyTheCodesOfItsKind()
     QFETCH(QString, lastName);
 
     const ItemCatalogue catalogue = filledCatalogue(intType);
-    QCOMPARE(highestItemCode(intType), highestCode);
+    QCOMPARE(quenfar::gameInfo(GameKind(intType)).highestItemCode, highestCode);
     QCOMPARE(catalogue.highestCode(), highestCode);
 
     const QStringList names = catalogue.names();
@@ -180,7 +181,7 @@ void TestItemCatalogue::unknownKindLeavesEveryCellEmpty()
     QFETCH(int, intType);
 
     const ItemCatalogue catalogue = filledCatalogue(intType);
-    QCOMPARE(highestItemCode(intType), -1);
+    QVERIFY(!quenfar::findGame(GameKind(intType)));
     QCOMPARE(catalogue.highestCode(), -1);
     QVERIFY(catalogue.names().isEmpty());
     for (int code = 0; code < ItemCatalogue::RowCount; ++code) {
@@ -194,19 +195,19 @@ void TestItemCatalogue::unknownKindLeavesEveryCellEmpty()
 void TestItemCatalogue::refillingWithAnotherKindDropsTheOldRows()
 {
     ItemCatalogue catalogue;
-    catalogue.InitItemData(3);
-    catalogue.InitItemData(1);
+    catalogue.InitItemData(GameKind(3));
+    catalogue.InitItemData(GameKind(1));
     QCOMPARE(catalogue.highestCode(), 127);
     QCOMPARE(catalogue.name(8), QStringLiteral("Mace"));
     QVERIFY(catalogue.name(128).isEmpty());
     QVERIFY(catalogue.name(248).isEmpty());
 
-    catalogue.InitItemData(2);
-    catalogue.InitItemData(3);
+    catalogue.InitItemData(GameKind(2));
+    catalogue.InitItemData(GameKind(3));
     QVERIFY(catalogue.usesFlag(1).isEmpty());
     QVERIFY(!catalogue.presetsUses(1));
 
-    catalogue.InitItemData(0);
+    catalogue.InitItemData(GameKind(0));
     QCOMPARE(catalogue.highestCode(), -1);
     QVERIFY(catalogue.name(0).isEmpty());
     QVERIFY(catalogue.names().isEmpty());

@@ -1,0 +1,40 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <optional>
+
+namespace quenfar {
+
+// Where a game keeps its item slots: slot k starts at firstCode + stride * (k - 1) with the item's
+// code. The uses either follow the code inside the slot or stand in a block of one byte per slot
+// of their own; a game with neither keeps no uses.
+struct SlotPlaces {
+    int count;
+    int firstCode;
+    int stride;
+    // A byte after each code that a save sets to zero.
+    bool zeroAfterCode;
+    // Where the uses byte lies within its slot.
+    std::optional<int> usesInSlot;
+    // Where the block of uses bytes starts, slot 1's first.
+    std::optional<int> firstUsesBlock;
+
+    constexpr bool hasUses() const { return usesInSlot || firstUsesBlock; }
+};
+
+// The offsets of one game's fields, from the start of the character's data, as its description
+// writes them; gamelayout.cpp builds the fields' places from them.
+struct LayoutTable {
+    // 0 for a file of one character; otherwise the size of one record of a roster.
+    int recordSize;
+    int name;
+    int hitPointsMax;
+    int hitPointsCurrent;
+    int spellPointsCurrent;
+    int spellPointsMax;
+    SlotPlaces itemPlaces;
+    int experience;
+    int gold;
+};
+
+} // namespace quenfar
