@@ -17,6 +17,11 @@ from pathlib import Path
 
 import pyatspi
 
+# The desktop tests' own ways of finding controls and sending keys.
+sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "tests" / "desktop"))
+import test_desktop  # noqa: E402
+from test_desktop import children, descendants, find, has_state, key  # noqa: E402
+
 TIMEOUT = 10.0
 
 # File name, the keys that open it in the dialog and the picker, the picture's name, the scale.
@@ -29,45 +34,7 @@ SHOTS = [
 
 
 def wait_for(probe, what):
-    deadline = time.monotonic() + TIMEOUT
-    while True:
-        try:
-            value = probe()
-        except Exception:  # an object that went away while it was read: read again
-            value = None
-        if value:
-            return value
-        if time.monotonic() > deadline:
-            raise SystemExit(f"screenshots.py: timed out waiting for {what}")
-        time.sleep(0.05)
-
-
-def key(*keys):
-    subprocess.run(["xdotool", "key", "--delay", "30", *keys], check=True)
-
-
-def children(accessible):
-    return [accessible.getChildAtIndex(i) for i in range(accessible.childCount)]
-
-
-def descendants(accessible):
-    for child in children(accessible):
-        if child is None:
-            continue
-        yield child
-        if child.getRole() not in (pyatspi.ROLE_LIST, pyatspi.ROLE_TREE, pyatspi.ROLE_TABLE):
-            yield from descendants(child)
-
-
-def find(accessible, role, name=None):
-    for child in descendants(accessible):
-        if child.getRole() == role and (name is None or child.name == name):
-            return child
-    return None
-
-
-def has_state(accessible, state):
-    return accessible.getState().contains(state)
+    return test_desktop.wait_for(probe, what, timeout=TIMEOUT)
 
 
 def top_level(application, title):
