@@ -976,13 +976,7 @@ class MouseIntoFields(DesktopTest):
                 window = session.open(game)
                 if before:
                     before(session, window)
-                gold = field(window, "Gold")
-                shown = text_of(gold)
-                click(gold, x_share=0.95)
-                type_text("7")
-                self.wait_text(gold, shown + "7", "Gold")
-                close_and_answer(session, window, "No")
-                wait_for(lambda: not session.editors(), "the window to close")
+                self.type_into_gold_then_close(session, window)
 
     def test_click_after_the_picker(self):
         session = self.start()
@@ -994,6 +988,10 @@ class MouseIntoFields(DesktopTest):
         click(find(picker, pyatspi.ROLE_PUSH_BUTTON, "OK"))
         session.wait_gone("Select a Character")
         window = session.editor(session.caption(GAMES[3], 2))
+        self.type_into_gold_then_close(session, window)
+
+    def type_into_gold_then_close(self, session, window):
+        """A click near the end of Gold, a "7" that lands there, then the close button and No."""
         gold = field(window, "Gold")
         shown = text_of(gold)
         click(gold, x_share=0.95)
