@@ -31,24 +31,24 @@ const QString LoadErrorStart = QStringLiteral(
     "file to ");
 const QString LoadErrorEnd = QStringLiteral(", and we'll fix it right away.");
 
-QString fileNameOf(int game)
+QString fileNameOf(GameKind game)
 {
     switch (game) {
-    case 1:
+    case GameKind::QF1:
         return QStringLiteral("hero.tpw");
-    case 2:
+    case GameKind::QF2:
         return QStringLiteral("rogue.tw");
     default:
         return QStringLiteral("THIEVES.INF");
     }
 }
 
-QByteArray sampleBytes(int game)
+QByteArray sampleBytes(GameKind game)
 {
     switch (game) {
-    case 1:
+    case GameKind::QF1:
         return quenfar1File(quenfar1Sample());
-    case 2:
+    case GameKind::QF2:
         return quenfar2File(quenfar2Sample());
     default:
         return roster({quenfar3Sample(1, "Alpha"), quenfar3Sample(2, "Beta")});
@@ -57,11 +57,10 @@ QByteArray sampleBytes(int game)
 
 // Where the test side's layout puts a field of the character the tests save: the file's own, or
 // the second roster record's; -1 when the game has no such field.
-int offsetOf(int game, quenfar::SheetField field)
+int offsetOf(GameKind game, quenfar::SheetField field)
 {
-    const auto kind = quenfar::GameKind(game);
-    const fixture::Place place = fixture::placeOf(fixture::layoutFor(kind), field);
-    return place.offset < 0 ? -1 : int(fixture::startOf(kind, 2)) + place.offset;
+    const fixture::Place place = fixture::placeOf(fixture::layoutFor(game), field);
+    return place.offset < 0 ? -1 : int(fixture::startOf(game, 2)) + place.offset;
 }
 
 // Where a number of the second roster record, or of a character file, is stored.
@@ -70,7 +69,7 @@ struct NumberPlaces {
     int gold;
 };
 
-NumberPlaces numberPlacesOf(int game)
+NumberPlaces numberPlacesOf(GameKind game)
 {
     return {offsetOf(game, {quenfar::FieldKind::Experience, 0}),
             offsetOf(game, {quenfar::FieldKind::Gold, 0})};
@@ -87,11 +86,10 @@ struct SavedSpan {
     int end;
 };
 
-SavedSpan savedSpanOf(int game)
+SavedSpan savedSpanOf(GameKind game)
 {
-    const auto kind = quenfar::GameKind(game);
-    const int start = int(fixture::startOf(kind, 2));
-    return {start, start + fixture::layoutFor(kind).end};
+    const int start = int(fixture::startOf(game, 2));
+    return {start, start + fixture::layoutFor(game).end};
 }
 
 QStringList usesTexts(QWidget *editor)
@@ -108,23 +106,23 @@ struct SlotPlaces {
     int uses;
 };
 
-SlotPlaces firstSlotOf(int game)
+SlotPlaces firstSlotOf(GameKind game)
 {
     return {offsetOf(game, {quenfar::FieldKind::Item, 1}),
             offsetOf(game, {quenfar::FieldKind::ItemExtra, 1})};
 }
 
 // The game's sample with another item in slot 1 (in Quenfar 3, of the second record).
-QByteArray sampleWithFirstItem(int game, int code)
+QByteArray sampleWithFirstItem(GameKind game, int code)
 {
-    Character character = game == 1   ? quenfar1Sample()
-                          : game == 2 ? quenfar2Sample()
-                                      : quenfar3Sample(2, "Beta");
+    Character character = game == GameKind::QF1   ? quenfar1Sample()
+                          : game == GameKind::QF2 ? quenfar2Sample()
+                                                  : quenfar3Sample(2, "Beta");
     character.items[0] = quint8(code);
     switch (game) {
-    case 1:
+    case GameKind::QF1:
         return quenfar1File(character);
-    case 2:
+    case GameKind::QF2:
         return quenfar2File(character);
     default:
         return roster({quenfar3Sample(1, "Alpha"), character});
@@ -218,9 +216,9 @@ private slots:
 
 private:
     // Opens the game's sample (the second record of the roster for Quenfar 3).
-    frmMain *openSample(int game, QString *path = nullptr);
+    frmMain *openSample(GameKind game, QString *path = nullptr);
     // Opens the game's sample with another item in slot 1.
-    frmMain *openWithFirstItem(int game, int code, QString *path);
+    frmMain *openWithFirstItem(GameKind game, int code, QString *path);
 
     MainWindowSession m_session;
 };
@@ -235,7 +233,7 @@ void TestEditorWindow::cleanup()
     m_session.stop();
 }
 
-frmMain *TestEditorWindow::openSample(int game, QString *path)
+frmMain *TestEditorWindow::openSample(GameKind game, QString *path)
 {
     const QString written = m_session.write(fileNameOf(game), sampleBytes(game));
     if (path)
@@ -246,7 +244,7 @@ frmMain *TestEditorWindow::openSample(int game, QString *path)
     return editor;
 }
 
-frmMain *TestEditorWindow::openWithFirstItem(int game, int code, QString *path)
+frmMain *TestEditorWindow::openWithFirstItem(GameKind game, int code, QString *path)
 {
     *path = m_session.write(fileNameOf(game), sampleWithFirstItem(game, code));
     frmMain *editor = openCharacter(m_session.mainWindow(), game, *path, 2);
@@ -257,10 +255,10 @@ frmMain *TestEditorWindow::openWithFirstItem(int game, int code, QString *path)
 
 void TestEditorWindow::changeMarkFollowsLoadEditAndSave_data()
 {
-    QTest::addColumn<int>("game");
-    QTest::newRow("Quenfar 1") << 1;
-    QTest::newRow("Quenfar 2") << 2;
-    QTest::newRow("Quenfar 3") << 3;
+    QTest::addColumn<GameKind>("game");
+    QTest::newRow("Quenfar 1") << GameKind::QF1;
+    QTest::newRow("Quenfar 2") << GameKind::QF2;
+    QTest::newRow("Quenfar 3") << GameKind::QF3;
 }
 
 // A window starts unchanged, an edit marks it changed, and Save writes the edit and clears the
@@ -268,7 +266,7 @@ void TestEditorWindow::changeMarkFollowsLoadEditAndSave_data()
 // window then closes without a question.
 void TestEditorWindow::changeMarkFollowsLoadEditAndSave()
 {
-    QFETCH(int, game);
+    QFETCH(GameKind, game);
 
     QString path;
     frmMain *editor = openSample(game, &path);
@@ -296,24 +294,24 @@ void TestEditorWindow::changeMarkFollowsLoadEditAndSave()
 
 void TestEditorWindow::everyVisibleFieldMarksTheWindowChanged_data()
 {
-    QTest::addColumn<int>("game");
+    QTest::addColumn<GameKind>("game");
     QTest::addColumn<QString>("control");
 
-    QTest::newRow("Quenfar 1 name") << 1 << "txtName";
-    QTest::newRow("Quenfar 1 current spell points") << 1 << "txtSpellPointsCurrent";
-    QTest::newRow("Quenfar 1 item 8") << 1 << "cboItem8";
-    QTest::newRow("Quenfar 2 uses 8") << 2 << "txtItem8Extra";
-    QTest::newRow("Quenfar 2 item 1") << 2 << "cboItem1";
-    QTest::newRow("Quenfar 3 current hit points") << 3 << "txtHitPointsCurrent";
-    QTest::newRow("Quenfar 3 uses 12") << 3 << "txtItem12Extra";
-    QTest::newRow("Quenfar 3 item 12") << 3 << "cboItem12";
+    QTest::newRow("Quenfar 1 name") << GameKind::QF1 << "txtName";
+    QTest::newRow("Quenfar 1 current spell points") << GameKind::QF1 << "txtSpellPointsCurrent";
+    QTest::newRow("Quenfar 1 item 8") << GameKind::QF1 << "cboItem8";
+    QTest::newRow("Quenfar 2 uses 8") << GameKind::QF2 << "txtItem8Extra";
+    QTest::newRow("Quenfar 2 item 1") << GameKind::QF2 << "cboItem1";
+    QTest::newRow("Quenfar 3 current hit points") << GameKind::QF3 << "txtHitPointsCurrent";
+    QTest::newRow("Quenfar 3 uses 12") << GameKind::QF3 << "txtItem12Extra";
+    QTest::newRow("Quenfar 3 item 12") << GameKind::QF3 << "cboItem12";
 }
 
 // Typing one character into any visible text field (uses boxes included), or picking an item in
 // any visible selector, marks the window changed.
 void TestEditorWindow::everyVisibleFieldMarksTheWindowChanged()
 {
-    QFETCH(int, game);
+    QFETCH(GameKind, game);
     QFETCH(QString, control);
 
     frmMain *editor = openSample(game);
@@ -336,7 +334,7 @@ void TestEditorWindow::everyVisibleFieldMarksTheWindowChanged()
 // The name field takes no fifteenth typed character.
 void TestEditorWindow::nameTakesAtMostFourteenCharacters()
 {
-    frmMain *editor = openSample(1);
+    frmMain *editor = openSample(GameKind::QF1);
     QVERIFY(editor);
     QLineEdit *name = textBox(editor, "txtName");
     typeInto(name, "ABCDEFGHIJKLMNOP");
@@ -366,7 +364,7 @@ void TestEditorWindow::quenfar2PickPresetsTheSlotsUses()
     QFETCH(QString, uses);
 
     QString path;
-    frmMain *editor = openSample(2, &path);
+    frmMain *editor = openSample(GameKind::QF2, &path);
     QVERIFY(editor);
     QCOMPARE(textBox(editor, "txtItem5Extra")->text(), QStringLiteral("7"));
     QStringList expected = usesTexts(editor);
@@ -384,19 +382,19 @@ void TestEditorWindow::quenfar2PickPresetsTheSlotsUses()
 
 void TestEditorWindow::otherGamesPickLeavesTheUses_data()
 {
-    QTest::addColumn<int>("game");
+    QTest::addColumn<GameKind>("game");
     QTest::addColumn<int>("slot");
 
-    QTest::newRow("Quenfar 1, slot 5") << 1 << 5;
-    QTest::newRow("Quenfar 3, slot 5") << 3 << 5;
-    QTest::newRow("Quenfar 3, slot 12") << 3 << 12;
+    QTest::newRow("Quenfar 1, slot 5") << GameKind::QF1 << 5;
+    QTest::newRow("Quenfar 3, slot 5") << GameKind::QF3 << 5;
+    QTest::newRow("Quenfar 3, slot 12") << GameKind::QF3 << 12;
 }
 
 // Picking an item (the Torch, whose Quenfar 2 flag is set) in a Quenfar 1 or Quenfar 3 window
 // leaves every uses box as it was and only marks the window changed.
 void TestEditorWindow::otherGamesPickLeavesTheUses()
 {
-    QFETCH(int, game);
+    QFETCH(GameKind, game);
     QFETCH(int, slot);
 
     frmMain *editor = openSample(game);
@@ -410,7 +408,7 @@ void TestEditorWindow::otherGamesPickLeavesTheUses()
 
 void TestEditorWindow::failedLoadKeepsWhatWasReadAndRefusesSave_data()
 {
-    QTest::addColumn<int>("game");
+    QTest::addColumn<GameKind>("game");
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QVariantMap>("texts");
     QTest::addColumn<QList<int>>("items");
@@ -425,7 +423,7 @@ void TestEditorWindow::failedLoadKeepsWhatWasReadAndRefusesSave_data()
                      {"txtSpellPointsMax", "20"},
                      {"txtSpellPointsCurrent", "15"}});
     QTest::newRow("Quenfar 1, ends in the item slots")
-        << 1 << quenfar1File(quenfar1Sample()).left(60) << quenfar1
+        << GameKind::QF1 << quenfar1File(quenfar1Sample()).left(60) << quenfar1
         << QList<int>{1, 2, 8, 78, -1, -1, -1, -1, -1, -1, -1, -1};
 
     // Ends after the item codes, before the uses: the presets of the picked items stay.
@@ -439,7 +437,7 @@ void TestEditorWindow::failedLoadKeepsWhatWasReadAndRefusesSave_data()
                      {"txtItem5Extra", "255"},
                      {"txtItem8Extra", "255"}});
     QTest::newRow("Quenfar 2, ends before the uses")
-        << 2 << quenfar2File(quenfar2Sample()).left(59) << quenfar2
+        << GameKind::QF2 << quenfar2File(quenfar2Sample()).left(59) << quenfar2
         << QList<int>{12, 0, 1, 18, 3, 19, 127, 8, -1, -1, -1, -1};
 
     // Ends after the points, before the item codes: no item was picked, so no uses box is filled.
@@ -452,7 +450,8 @@ void TestEditorWindow::failedLoadKeepsWhatWasReadAndRefusesSave_data()
     for (int slot = 1; slot <= 12; ++slot)
         quenfar2Points.insert(QStringLiteral("txtItem%1Extra").arg(slot), QString());
     QTest::newRow("Quenfar 2, ends before the item codes")
-        << 2 << quenfar2File(quenfar2Sample()).left(43) << quenfar2Points << QList<int>(12, -1);
+        << GameKind::QF2 << quenfar2File(quenfar2Sample()).left(43) << quenfar2Points
+        << QList<int>(12, -1);
 
     // A single record whose last piece ends after slot 4's uses.
     QVariantMap quenfar3 = noMoney;
@@ -463,7 +462,7 @@ void TestEditorWindow::failedLoadKeepsWhatWasReadAndRefusesSave_data()
                      {"txtItem5Extra", ""},
                      {"txtItem12Extra", ""}});
     QTest::newRow("Quenfar 3, record ends in the item slots")
-        << 3 << quenfar3Record(quenfar3Sample(1, "Alpha")).left(61) << quenfar3
+        << GameKind::QF3 << quenfar3Record(quenfar3Sample(1, "Alpha")).left(61) << quenfar3
         << QList<int>{151, 239, 248, 150, -1, -1, -1, -1, -1, -1, -1, -1};
 }
 
@@ -473,7 +472,7 @@ void TestEditorWindow::failedLoadKeepsWhatWasReadAndRefusesSave_data()
 // could not be loaded and writes nothing, and it closes without a question.
 void TestEditorWindow::failedLoadKeepsWhatWasReadAndRefusesSave()
 {
-    QFETCH(int, game);
+    QFETCH(GameKind, game);
     QFETCH(QByteArray, bytes);
     QFETCH(QVariantMap, texts);
     QFETCH(QList<int>, items);
@@ -482,7 +481,7 @@ void TestEditorWindow::failedLoadKeepsWhatWasReadAndRefusesSave()
     SeenBox loadError;
     ModalScript opening;
     opening.then("filedlg", chooseFile(path));
-    if (game == 3)
+    if (game == GameKind::QF3)
         opening.then("frmQF3Char", pickRecord(0));
     opening.then("QMessageBox", answerBox(QMessageBox::Ok, &loadError));
     QVERIFY(trigger(m_session.mainWindow(), openItemOf(game)));
@@ -563,7 +562,7 @@ void TestEditorWindow::closePromptNamesTheCharacterAsLoaded()
     character.name = "Fifteen-Letters";
     const QByteArray original = quenfar2File(character);
     const QString path = m_session.write(QStringLiteral("rogue.tw"), original);
-    frmMain *editor = openCharacter(m_session.mainWindow(), 2, path);
+    frmMain *editor = openCharacter(m_session.mainWindow(), GameKind::QF2, path);
     QVERIFY(editor);
     QCOMPARE(textBox(editor, "txtName")->text(), QStringLiteral("Fifteen-Letter"));
     typeInto(textBox(editor, "txtName"), "Bob");
@@ -636,7 +635,7 @@ void TestEditorWindow::messagesShowPathsAndNamesAsTheyAre()
         Character character = quenfar2Sample();
         character.name = held.toLatin1();
         const QString path = m_session.write(QStringLiteral("rogue.tw"), quenfar2File(character));
-        frmMain *editor = openCharacter(m_session.mainWindow(), 2, path);
+        frmMain *editor = openCharacter(m_session.mainWindow(), GameKind::QF2, path);
         QVERIFY(editor);
         typeInto(textBox(editor, "txtGold"), "1");
         ModalScript closing;
@@ -662,7 +661,7 @@ void TestEditorWindow::messagesShowPathsAndNamesAsTheyAre()
     opening.then("filedlg", chooseFile(path));
     if (!loads)
         opening.then("QMessageBox", answerBox(QMessageBox::Ok, &loadError));
-    QVERIFY(trigger(m_session.mainWindow(), openItemOf(1)));
+    QVERIFY(trigger(m_session.mainWindow(), openItemOf(GameKind::QF1)));
     QVERIFY2(opening.passed(), qPrintable(opening.report()));
     frmMain *editor = activeEditor(m_session.mainWindow());
     QVERIFY(editor);
@@ -743,7 +742,7 @@ void TestEditorWindow::closePromptListsWhatTheSaveWouldChange()
     QFETCH(QStringList, edits);
     QFETCH(QString, listed);
 
-    frmMain *editor = openSample(1);
+    frmMain *editor = openSample(GameKind::QF1);
     QVERIFY(editor);
     for (qsizetype i = 0; i + 1 < edits.size(); i += 2) {
         if (edits[i].startsWith(QLatin1String("cbo")))
@@ -765,24 +764,24 @@ void TestEditorWindow::closePromptListsWhatTheSaveWouldChange()
 
 void TestEditorWindow::refusedSaveNamesTheFaultAndWritesNothing_data()
 {
-    QTest::addColumn<int>("game");
+    QTest::addColumn<GameKind>("game");
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QStringList>("named");
 
-    QTest::newRow("Quenfar 2 uses above 255") << 2 << "txtItem3Extra"
+    QTest::newRow("Quenfar 2 uses above 255") << GameKind::QF2 << "txtItem3Extra"
                                               << "300" << QStringList{"Item #3 Uses", "0", "255"};
-    QTest::newRow("Quenfar 3 uses below 0") << 3 << "txtItem12Extra"
+    QTest::newRow("Quenfar 3 uses below 0") << GameKind::QF3 << "txtItem12Extra"
                                             << "-1" << QStringList{"Item #12 Uses", "0", "255"};
-    QTest::newRow("Quenfar 2 uses of letters") << 2 << "txtItem8Extra"
+    QTest::newRow("Quenfar 2 uses of letters") << GameKind::QF2 << "txtItem8Extra"
                                                << "many" << QStringList{"Item #8 Uses", "0", "255"};
     QTest::newRow("Quenfar 1 hit points below -32768")
-        << 1 << "txtHitPointsMax"
+        << GameKind::QF1 << "txtHitPointsMax"
         << "-40000" << QStringList{"Hit Points (Max)", "-32768", "32767"};
     QTest::newRow("Quenfar 3 gold below -2147483648")
-        << 3 << "txtGold"
+        << GameKind::QF3 << "txtGold"
         << "-2147483649" << QStringList{"Gold", "-2147483648", "2147483647"};
-    QTest::newRow("file replaced by a folder") << 1 << ""
+    QTest::newRow("file replaced by a folder") << GameKind::QF1 << ""
                                                << "" << QStringList();
 }
 
@@ -791,7 +790,7 @@ void TestEditorWindow::refusedSaveNamesTheFaultAndWritesNothing_data()
 // either way nothing is written and the window stays changed.
 void TestEditorWindow::refusedSaveNamesTheFaultAndWritesNothing()
 {
-    QFETCH(int, game);
+    QFETCH(GameKind, game);
     QFETCH(QString, field);
     QFETCH(QString, text);
     QFETCH(QStringList, named);
@@ -839,7 +838,7 @@ void TestEditorWindow::refusedSaveLeavesEveryTextAsTyped_data()
 {
     using quenfar::FieldKind;
     using quenfar::SheetField;
-    QTest::addColumn<int>("game");
+    QTest::addColumn<GameKind>("game");
     QTest::addColumn<QList<TypedField>>("fields");
     QTest::addColumn<SheetField>("refused");
     QTest::addColumn<QString>("reason");
@@ -854,26 +853,27 @@ void TestEditorWindow::refusedSaveLeavesEveryTextAsTyped_data()
     const SheetField uses3{FieldKind::ItemExtra, 3};
 
     QTest::newRow("Quenfar 1, a typo and a number too large before hit points too low")
-        << 1
+        << GameKind::QF1
         << QList<TypedField>{{gold, "12o5", "0", 0},
                              {experience, "99999999999", "2147483647", 2147483647},
                              {hitPointsMax, "-40000", "40", 40}}
         << hitPointsMax
         << QStringLiteral("Hit Points (Max) must be a whole number from -32768 to 32767.");
     QTest::newRow("Quenfar 2, uses above 255 after numbers the tidying replaces")
-        << 2
+        << GameKind::QF2
         << QList<TypedField>{{experience, "lots", "0", 0},
                              {spellPointsCurrent, "32767.4", "32767", 32767},
                              {uses3, "300", "30", 30}}
         << uses3 << QStringLiteral("Item #3 Uses must be a whole number from 0 to 255.");
     QTest::newRow("Quenfar 3, gold too low beside points too high and empty")
-        << 3
+        << GameKind::QF3
         << QList<TypedField>{{hitPointsCurrent, "99999", "32767", 32767},
                              {spellPointsMax, "", "0", 0},
                              {gold, "-2147483649", "12.5", 12}}
         << gold << QStringLiteral("Gold must be a whole number from -2147483648 to 2147483647.");
     QTest::newRow("Quenfar 1, a name the code page lacks beside letters in gold")
-        << 1 << QList<TypedField>{{gold, "x", "0", 0}, {name, QStringLiteral("Bo\u0141"), "Bob", 0}}
+        << GameKind::QF1
+        << QList<TypedField>{{gold, "x", "0", 0}, {name, QStringLiteral("Bo\u0141"), "Bob", 0}}
         << name << QStringLiteral("Name cannot hold the character \u201C\u0141\u201D.");
 }
 
@@ -882,7 +882,7 @@ void TestEditorWindow::refusedSaveLeavesEveryTextAsTyped_data()
 // and the focus goes to it. Once the player mends that field, Save tidies the texts and writes.
 void TestEditorWindow::refusedSaveLeavesEveryTextAsTyped()
 {
-    QFETCH(int, game);
+    QFETCH(GameKind, game);
     QFETCH(QList<TypedField>, fields);
     QFETCH(quenfar::SheetField, refused);
     QFETCH(QString, reason);
@@ -921,7 +921,7 @@ void TestEditorWindow::refusedSaveLeavesEveryTextAsTyped()
     QVERIFY2(noQuestion.passed(), qPrintable(noQuestion.report()));
     QVERIFY(!editor->blnDirty);
     const QByteArray saved = readWhole(path);
-    const fixture::Layout layout = fixture::layoutFor(quenfar::GameKind(game));
+    const fixture::Layout layout = fixture::layoutFor(game);
     for (const TypedField &typed : std::as_const(fields)) {
         QCOMPARE(fieldBox(editor, typed.field)->text(), typed.saved);
         const int offset = offsetOf(game, typed.field);
@@ -948,13 +948,13 @@ void TestEditorWindow::failedSaveAtYesKeepsTheWindowOpen()
     QFETCH(bool, folder);
 
     QString path;
-    frmMain *editor = openSample(2, &path);
+    frmMain *editor = openSample(GameKind::QF2, &path);
     QVERIFY(editor);
     typeInto(textBox(editor, "txtName"), "Edited");
     const QByteArray before = readWhole(path);
     if (folder) {
         QVERIFY(QFile::remove(path));
-        QVERIFY(QDir(m_session.folder()).mkdir(fileNameOf(2)));
+        QVERIFY(QDir(m_session.folder()).mkdir(fileNameOf(GameKind::QF2)));
     } else {
         typeInto(textBox(editor, "txtItem3Extra"), "300");
     }
@@ -979,7 +979,7 @@ void TestEditorWindow::failedSaveAtYesKeepsTheWindowOpen()
 
 void TestEditorWindow::failingFileCallKeepsTheEditsAndTheOldBytes_data()
 {
-    QTest::addColumn<int>("game");
+    QTest::addColumn<GameKind>("game");
     QTest::addColumn<int>("failingCall");
     // Whether the failing call comes after the one write, so that the file holds the new character.
     QTest::addColumn<bool>("afterTheWrite");
@@ -995,9 +995,9 @@ void TestEditorWindow::failingFileCallKeepsTheEditsAndTheOldBytes_data()
                            "size after",
                            "close"};
     constexpr int Sync = 8;
-    for (int game = 1; game <= 3; ++game) {
+    for (const GameKind game : fixture::AllGames) {
         for (int call = 1; call <= int(std::size(calls)); ++call)
-            QTest::addRow("Quenfar %d, %s", game, calls[call - 1])
+            QTest::addRow("Quenfar %d, %s", quenfar::gameNumber(game), calls[call - 1])
                 << game << call << (call >= Sync);
     }
 }
@@ -1008,7 +1008,7 @@ void TestEditorWindow::failingFileCallKeepsTheEditsAndTheOldBytes_data()
 // working disk, writes the edits.
 void TestEditorWindow::failingFileCallKeepsTheEditsAndTheOldBytes()
 {
-    QFETCH(int, game);
+    QFETCH(GameKind, game);
     QFETCH(int, failingCall);
     QFETCH(bool, afterTheWrite);
 
@@ -1056,7 +1056,7 @@ void TestEditorWindow::failingFileCallKeepsTheEditsAndTheOldBytes()
 
 void TestEditorWindow::fileChangedOnDiskAsksBeforeTheSave_data()
 {
-    QTest::addColumn<int>("game");
+    QTest::addColumn<GameKind>("game");
     QTest::addColumn<QString>("change");
     // The button the player clicks.
     QTest::addColumn<QString>("answer");
@@ -1067,42 +1067,43 @@ void TestEditorWindow::fileChangedOnDiskAsksBeforeTheSave_data()
 
     const QStringList answers = {"btnSaveOverChange", "btnReloadFromFile", "btnCancelSave"};
     const QStringList sampleGold = {"678", "-5", "2000"};
-    for (int game = 1; game <= 3; ++game) {
+    for (const GameKind game : fixture::AllGames) {
         const QStringList goldLine = {
             QStringLiteral("Gold is now 222222 (it was %1 when you opened it).")
-                .arg(sampleGold[game - 1])};
+                .arg(sampleGold[quenfar::gameNumber(game) - 1])};
         for (const QString &answer : answers)
-            QTest::addRow("Quenfar %d gold rewritten in place, %s", game, qPrintable(answer))
+            QTest::addRow("Quenfar %d gold rewritten in place, %s", quenfar::gameNumber(game),
+                          qPrintable(answer))
                 << game << "gold in place" << answer << goldLine << QString();
-        QTest::addRow("Quenfar %d gold renamed over", game)
+        QTest::addRow("Quenfar %d gold renamed over", quenfar::gameNumber(game))
             << game << "gold renamed over" << answers.first() << goldLine << QString();
     }
     QTest::newRow("Quenfar 1 gold rewritten in place, a name with %1 and &")
-        << 1 << "gold in place" << answers[2]
+        << GameKind::QF1 << "gold in place" << answers[2]
         << QStringList{"Gold is now 222222 (it was 678 when you opened it)."}
         << QStringLiteral("50%1 & co\u2019s.tpw");
     QTest::newRow("Quenfar 1 gold rewritten in place, a name that looks like markup")
-        << 1 << "gold in place" << answers[2]
+        << GameKind::QF1 << "gold in place" << answers[2]
         << QStringList{"Gold is now 222222 (it was 678 when you opened it)."}
         << QStringLiteral("<b>hero.tpw");
     QTest::newRow("Quenfar 3 records swapped, reload")
-        << 3 << "records swapped" << answers[1]
+        << GameKind::QF3 << "records swapped" << answers[1]
         << QStringList{"Record 2 now holds Gamma, not Beta."} << QString();
     QTest::newRow("Quenfar 3 records swapped, save")
-        << 3 << "records swapped" << answers[0]
+        << GameKind::QF3 << "records swapped" << answers[0]
         << QStringList{"Record 2 now holds Gamma, not Beta."} << QString();
     QTest::newRow("Quenfar 1 byte outside the fields")
-        << 1 << "hidden byte" << answers[2]
+        << GameKind::QF1 << "hidden byte" << answers[2]
         << QStringList{"Only bytes that this window does not show changed."} << QString();
     QTest::newRow("Quenfar 2 five fields, the list cut short")
-        << 2 << "five fields" << answers[2]
+        << GameKind::QF2 << "five fields" << answers[2]
         << QStringList{"Experience is now 1 (it was 54321 when you opened it).",
                        "Gold is now 2 (it was -5 when you opened it).",
                        "Hit Points (Max) is now 3 (it was -1 when you opened it).",
                        "and 2 other fields"}
         << QString();
     QTest::newRow("Quenfar 3 other records renamed over, record 2 as opened")
-        << 3 << "other record renamed over" << QString() << QStringList() << QString();
+        << GameKind::QF3 << "other record renamed over" << QString() << QStringList() << QString();
 }
 
 // A save into a file whose character another program changed, rewritten in place or written anew
@@ -1114,7 +1115,7 @@ void TestEditorWindow::fileChangedOnDiskAsksBeforeTheSave_data()
 // other records changed holds the window's record as opened: nothing is asked.
 void TestEditorWindow::fileChangedOnDiskAsksBeforeTheSave()
 {
-    QFETCH(int, game);
+    QFETCH(GameKind, game);
     QFETCH(QString, change);
     QFETCH(QString, answer);
     QFETCH(QStringList, lines);
@@ -1122,9 +1123,10 @@ void TestEditorWindow::fileChangedOnDiskAsksBeforeTheSave()
 
     const Character alpha = quenfar3Sample(1, "Alpha");
     const Character gamma = quenfar3Sample(3, "Gamma");
-    const QString path = m_session.write(
-        fileName.isEmpty() ? fileNameOf(game) : fileName,
-        game == 3 ? roster({alpha, quenfar3Sample(2, "Beta"), gamma}) : sampleBytes(game));
+    const QString path =
+        m_session.write(fileName.isEmpty() ? fileNameOf(game) : fileName,
+                        game == GameKind::QF3 ? roster({alpha, quenfar3Sample(2, "Beta"), gamma})
+                                              : sampleBytes(game));
     frmMain *editor = openCharacter(m_session.mainWindow(), game, path, 2);
     QVERIFY(editor);
     QLineEdit *gold = textBox(editor, "txtGold");
@@ -1213,11 +1215,11 @@ void TestEditorWindow::fileChangedOnDiskAsksBeforeTheSave()
 void TestEditorWindow::windowsOnOneRecordSaveWithoutAQuestion()
 {
     QString path;
-    frmMain *first = openSample(3, &path);
+    frmMain *first = openSample(GameKind::QF3, &path);
     QVERIFY(first);
-    frmMain *second = openCharacter(m_session.mainWindow(), 3, path, 2);
+    frmMain *second = openCharacter(m_session.mainWindow(), GameKind::QF3, path, 2);
     QVERIFY(second);
-    const int goldAt = numberPlacesOf(3).gold;
+    const int goldAt = numberPlacesOf(GameKind::QF3).gold;
 
     ModalScript noQuestion;
     for (const auto &[editor, gold] :
@@ -1237,7 +1239,7 @@ void TestEditorWindow::windowsOnOneRecordSaveWithoutAQuestion()
 void TestEditorWindow::typedTextOffersTheMatchingItems()
 {
     QString path;
-    frmMain *editor = openSample(1, &path);
+    frmMain *editor = openSample(GameKind::QF1, &path);
     QVERIFY(editor);
     QComboBox *combo = selector(editor, 1);
 
@@ -1285,7 +1287,7 @@ void TestEditorWindow::textMatchingNoItemGoesBackToTheSelectedItem()
     QFETCH(bool, enter);
 
     QString path;
-    frmMain *editor = openSample(1, &path);
+    frmMain *editor = openSample(GameKind::QF1, &path);
     QVERIFY(editor);
     QComboBox *combo = selector(editor, 2);
     QCOMPARE(combo->currentText(), QStringLiteral("Lamp"));
@@ -1311,7 +1313,7 @@ void TestEditorWindow::textMatchingNoItemGoesBackToTheSelectedItem()
 void TestEditorWindow::placeholderEntriesKeepTheirOwnCode()
 {
     QString path;
-    frmMain *editor = openSample(3, &path);
+    frmMain *editor = openSample(GameKind::QF3, &path);
     QVERIFY(editor);
     QComboBox *second = selector(editor, 2);
     QComboBox *third = selector(editor, 3);
@@ -1340,14 +1342,14 @@ void TestEditorWindow::placeholderEntriesKeepTheirOwnCode()
 
     QVERIFY(trigger(m_session.mainWindow(), "mnuSave"));
     const QByteArray saved = readWhole(path);
-    QCOMPARE(quint8(saved.at(offsetOf(3, {quenfar::FieldKind::Item, 1}))), quint8(151));
-    QCOMPARE(quint8(saved.at(offsetOf(3, {quenfar::FieldKind::Item, 2}))), quint8(239));
-    QCOMPARE(quint8(saved.at(offsetOf(3, {quenfar::FieldKind::Item, 3}))), quint8(224));
+    QCOMPARE(quint8(saved.at(offsetOf(GameKind::QF3, {quenfar::FieldKind::Item, 1}))), quint8(151));
+    QCOMPARE(quint8(saved.at(offsetOf(GameKind::QF3, {quenfar::FieldKind::Item, 2}))), quint8(239));
+    QCOMPARE(quint8(saved.at(offsetOf(GameKind::QF3, {quenfar::FieldKind::Item, 3}))), quint8(224));
 }
 
 void TestEditorWindow::typedTextChangesTheItemOnlyWhenConfirmed_data()
 {
-    QTest::addColumn<int>("game");
+    QTest::addColumn<GameKind>("game");
     QTest::addColumn<int>("start");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QList<int>>("keys");
@@ -1362,62 +1364,70 @@ void TestEditorWindow::typedTextChangesTheItemOnlyWhenConfirmed_data()
 
     // Quenfar 3: 22 codes share the name "x"; Bard Bow is 74.
     QTest::newRow("QF3 x over Bard Bow, Escape: the name is back")
-        << 3 << 74 << "x" << escape << 74 << "Bard Bow"
+        << GameKind::QF3 << 74 << "x" << escape << 74 << "Bard Bow"
         << "";
     QTest::newRow("QF3 x over Bard Bow, Escape, Tab")
-        << 3 << 74 << "x" << escapeTab << 74 << "Bard Bow"
+        << GameKind::QF3 << 74 << "x" << escapeTab << 74 << "Bard Bow"
         << "";
-    QTest::newRow("QF3 x over Bard Bow, Tab") << 3 << 74 << "x" << tab << 74 << "Bard Bow"
-                                              << "";
+    QTest::newRow("QF3 x over Bard Bow, Tab")
+        << GameKind::QF3 << 74 << "x" << tab << 74 << "Bard Bow"
+        << "";
     QTest::newRow("QF3 x over Bard Bow, Enter: names 22 items")
-        << 3 << 74 << "x" << enter << 74 << "Bard Bow"
+        << GameKind::QF3 << 74 << "x" << enter << 74 << "Bard Bow"
         << "";
-    QTest::newRow("QF3 X over the x at 239, Tab") << 3 << 239 << "X" << tab << 239 << "x"
-                                                  << "";
-    QTest::newRow("QF3 X over the x at 239, Enter") << 3 << 239 << "X" << enter << 239 << "x"
-                                                    << "";
-    QTest::newRow("QF3 halb, Enter: part of two names") << 3 << 2 << "halb" << enter << 2 << "Lamp"
-                                                        << "";
+    QTest::newRow("QF3 X over the x at 239, Tab")
+        << GameKind::QF3 << 239 << "X" << tab << 239 << "x"
+        << "";
+    QTest::newRow("QF3 X over the x at 239, Enter")
+        << GameKind::QF3 << 239 << "X" << enter << 239 << "x"
+        << "";
+    QTest::newRow("QF3 halb, Enter: part of two names")
+        << GameKind::QF3 << 2 << "halb" << enter << 2 << "Lamp"
+        << "";
     QTest::newRow("QF3 x, Up twice to the last x but one, Enter")
-        << 3 << 74 << "x" << QList<int>{Qt::Key_Up, Qt::Key_Up, Qt::Key_Return} << 238 << "x"
+        << GameKind::QF3 << 74 << "x" << QList<int>{Qt::Key_Up, Qt::Key_Up, Qt::Key_Return} << 238
+        << "x"
         << "";
 
     // Quenfar 1, over the Lamp (2).
     QTest::newRow("QF1 dagger, Enter: names an item, part of others")
-        << 1 << 2 << "dagger" << enter << 5 << "Dagger"
+        << GameKind::QF1 << 2 << "dagger" << enter << 5 << "Dagger"
         << "";
     QTest::newRow("QF1 halb, Enter: part of one name")
-        << 1 << 2 << "halb" << enter << 7 << "Halbard"
+        << GameKind::QF1 << 2 << "halb" << enter << 7 << "Halbard"
         << "";
-    QTest::newRow("QF1 halb, Tab: left unconfirmed") << 1 << 2 << "halb" << tab << 2 << "Lamp"
-                                                     << "";
-    QTest::newRow("QF1 dmnd, Enter: part of five names") << 1 << 2 << "dmnd" << enter << 2 << "Lamp"
-                                                         << "";
-    QTest::newRow("QF1 dmnd, Escape") << 1 << 2 << "dmnd" << escape << 2 << "Lamp"
+    QTest::newRow("QF1 halb, Tab: left unconfirmed")
+        << GameKind::QF1 << 2 << "halb" << tab << 2 << "Lamp"
+        << "";
+    QTest::newRow("QF1 dmnd, Enter: part of five names")
+        << GameKind::QF1 << 2 << "dmnd" << enter << 2 << "Lamp"
+        << "";
+    QTest::newRow("QF1 dmnd, Escape") << GameKind::QF1 << 2 << "dmnd" << escape << 2 << "Lamp"
                                       << "";
     QTest::newRow("QF1 dmnd, Down, Enter: the first offered")
-        << 1 << 2 << "dmnd" << QList<int>{Qt::Key_Down, Qt::Key_Return} << 78 << "Dmnd Sword"
+        << GameKind::QF1 << 2 << "dmnd" << QList<int>{Qt::Key_Down, Qt::Key_Return} << 78
+        << "Dmnd Sword"
         << "";
     QTest::newRow("QF1 nothing typed, Down: the next item")
-        << 1 << 2 << "" << QList<int>{Qt::Key_Down} << 3 << "Broadsword"
+        << GameKind::QF1 << 2 << "" << QList<int>{Qt::Key_Down} << 3 << "Broadsword"
         << "";
 
     // Quenfar 2, over the Leather Armor (12) with 3 uses: only a change of item presets them.
     QTest::newRow("QF2 torch, Enter: names an item, part of another")
-        << 2 << 12 << "torch" << enter << 1 << "Torch"
+        << GameKind::QF2 << 12 << "torch" << enter << 1 << "Torch"
         << "255";
-    QTest::newRow("QF2 halb, Enter") << 2 << 12 << "halb" << enter << 7 << "Halbard"
+    QTest::newRow("QF2 halb, Enter") << GameKind::QF2 << 12 << "halb" << enter << 7 << "Halbard"
                                      << "255";
     QTest::newRow("QF2 torch, Escape, Tab")
-        << 2 << 12 << "torch" << escapeTab << 12 << "Leather Armor"
+        << GameKind::QF2 << 12 << "torch" << escapeTab << 12 << "Leather Armor"
         << "3";
-    QTest::newRow("QF2 halb, Tab") << 2 << 12 << "halb" << tab << 12 << "Leather Armor"
+    QTest::newRow("QF2 halb, Tab") << GameKind::QF2 << 12 << "halb" << tab << 12 << "Leather Armor"
                                    << "3";
     QTest::newRow("QF2 leather armor, Enter: the item already there")
-        << 2 << 12 << "leather armor" << enter << 12 << "Leather Armor"
+        << GameKind::QF2 << 12 << "leather armor" << enter << 12 << "Leather Armor"
         << "3";
     QTest::newRow("QF2 nothing typed, Up")
-        << 2 << 12 << "" << QList<int>{Qt::Key_Up} << 11 << "Tower Shield"
+        << GameKind::QF2 << 12 << "" << QList<int>{Qt::Key_Up} << 11 << "Tower Shield"
         << "255";
 }
 
@@ -1428,7 +1438,7 @@ void TestEditorWindow::typedTextChangesTheItemOnlyWhenConfirmed_data()
 // follow only a change of item, and the save stores the code shown.
 void TestEditorWindow::typedTextChangesTheItemOnlyWhenConfirmed()
 {
-    QFETCH(int, game);
+    QFETCH(GameKind, game);
     QFETCH(int, start);
     QFETCH(QString, typed);
     QFETCH(QList<int>, keys);
@@ -1458,7 +1468,7 @@ void TestEditorWindow::typedTextChangesTheItemOnlyWhenConfirmed()
     QCOMPARE(combo->currentText(), shown);
     QVERIFY(!QApplication::activePopupWidget());
     QCOMPARE(editor->blnDirty, code != start);
-    if (game == 2)
+    if (game == GameKind::QF2)
         QCOMPARE(usesBox->text(), uses);
     else
         QCOMPARE(usesBox->text(), storedUses);
@@ -1472,20 +1482,20 @@ void TestEditorWindow::typedTextChangesTheItemOnlyWhenConfirmed()
     const QByteArray saved = readWhole(path);
     const SlotPlaces places = firstSlotOf(game);
     QCOMPARE(quint8(saved.at(places.code)), quint8(code));
-    if (game == 2)
+    if (game == GameKind::QF2)
         QCOMPARE(QString::number(quint8(saved.at(places.uses))), uses);
 }
 
 void TestEditorWindow::wheelTurnsOnlyTheSelectorInFocus_data()
 {
-    QTest::addColumn<int>("game");
+    QTest::addColumn<GameKind>("game");
     QTest::addColumn<QString>("usesAfterTurn");
 
     // Slot 2 holds the Lamp (2) in Quenfar 1, None in Quenfar 2 and the x at 239 in Quenfar 3. One
     // notch on: the Broadsword, the Torch (whose Quenfar 2 uses are preset to 255) and 240.
-    QTest::newRow("Quenfar 1") << 1 << "";
-    QTest::newRow("Quenfar 2") << 2 << "255";
-    QTest::newRow("Quenfar 3") << 3 << "2";
+    QTest::newRow("Quenfar 1") << GameKind::QF1 << "";
+    QTest::newRow("Quenfar 2") << GameKind::QF2 << "255";
+    QTest::newRow("Quenfar 3") << GameKind::QF3 << "2";
 }
 
 // The wheel turned over a selector the keyboard is not in changes nothing (in Quenfar 2 not the
@@ -1493,7 +1503,7 @@ void TestEditorWindow::wheelTurnsOnlyTheSelectorInFocus_data()
 // item per notch, through the same handling as a pick.
 void TestEditorWindow::wheelTurnsOnlyTheSelectorInFocus()
 {
-    QFETCH(int, game);
+    QFETCH(GameKind, game);
     QFETCH(QString, usesAfterTurn);
 
     frmMain *editor = openSample(game);
@@ -1519,13 +1529,13 @@ void TestEditorWindow::wheelTurnsOnlyTheSelectorInFocus()
     QCOMPARE(combo->currentIndex(), start + 1);
     QCOMPARE(combo->currentText(), combo->itemText(start + 1));
     QVERIFY(editor->blnDirty);
-    if (game != 1)
+    if (game != GameKind::QF1)
         QCOMPARE(uses->text(), usesAfterTurn);
 }
 
 void TestEditorWindow::selectorsTurnSearchableOnlyWhileTheKeyboardIsInThem_data()
 {
-    QTest::addColumn<int>("game");
+    QTest::addColumn<GameKind>("game");
     QTest::addColumn<QStringList>("order");
 
     const QStringList fields = {"txtName", "txtExperience", "txtGold", "txtHitPointsMax",
@@ -1539,9 +1549,9 @@ void TestEditorWindow::selectorsTurnSearchableOnlyWhileTheKeyboardIsInThem_data(
         (slot <= 8 ? firstUses : lastUses) << QStringLiteral("txtItem%1Extra").arg(slot);
     }
     const QStringList spellPoints = {"txtSpellPointsMax", "txtSpellPointsCurrent"};
-    QTest::newRow("Quenfar 1") << 1 << fields + firstItems + spellPoints;
-    QTest::newRow("Quenfar 2") << 2 << fields + firstItems + spellPoints + firstUses;
-    QTest::newRow("Quenfar 3") << 3
+    QTest::newRow("Quenfar 1") << GameKind::QF1 << fields + firstItems + spellPoints;
+    QTest::newRow("Quenfar 2") << GameKind::QF2 << fields + firstItems + spellPoints + firstUses;
+    QTest::newRow("Quenfar 3") << GameKind::QF3
                                << fields + firstItems + spellPoints + firstUses + lastItems +
                                       lastUses;
 }
@@ -1552,7 +1562,7 @@ void TestEditorWindow::selectorsTurnSearchableOnlyWhileTheKeyboardIsInThem_data(
 // nothing: no item, no uses (no Quenfar 2 preset), no change mark.
 void TestEditorWindow::selectorsTurnSearchableOnlyWhileTheKeyboardIsInThem()
 {
-    QFETCH(int, game);
+    QFETCH(GameKind, game);
     QFETCH(QStringList, order);
 
     frmMain *editor = openSample(game);
@@ -1604,7 +1614,7 @@ void TestEditorWindow::typingAfterTheListClosedStartsASearch()
 {
     QFETCH(bool, arrowFirst);
 
-    frmMain *editor = openSample(1);
+    frmMain *editor = openSample(GameKind::QF1);
     QVERIFY(editor);
     QComboBox *combo = selector(editor, 2);
     QTest::mouseClick(combo, Qt::LeftButton, {}, combo->rect().center());
@@ -1632,7 +1642,7 @@ void TestEditorWindow::typingAfterTheListClosedStartsASearch()
 // unchanged.
 void TestEditorWindow::contextMenuOfASearchableSelectorLeavesItAsItWas()
 {
-    frmMain *editor = openSample(3);
+    frmMain *editor = openSample(GameKind::QF3);
     QVERIFY(editor);
     QComboBox *combo = selector(editor, 5);
     const int code = combo->currentIndex();
@@ -1677,7 +1687,7 @@ void TestEditorWindow::offerShowsWholeRowsInTheSelectorsFont()
     QFETCH(int, matches);
     QFETCH(bool, atScreenBottom);
 
-    frmMain *editor = openSample(1);
+    frmMain *editor = openSample(GameKind::QF1);
     QVERIFY(editor);
     QComboBox *combo = selector(editor, slot);
     if (atScreenBottom) {
@@ -1740,7 +1750,7 @@ void TestEditorWindow::fieldsCarryTheirLabelsAsAccessibleNames()
     QFETCH(QString, control);
     QFETCH(QString, name);
 
-    frmMain *editor = openSample(3);
+    frmMain *editor = openSample(GameKind::QF3);
     QVERIFY(editor);
     QWidget *widget = editorfixture::control<QWidget>(editor, control);
     QVERIFY(widget);
@@ -1758,9 +1768,9 @@ void TestEditorWindow::fieldsCarryTheirLabelsAsAccessibleNames()
 
 void TestEditorWindow::fontFitsEveryLabelWholeForEachBaseFont_data()
 {
-    QTest::addColumn<int>("game");
-    for (int game = 1; game <= 3; ++game) {
-        QTest::addRow("Quenfar %d", game) << game;
+    QTest::addColumn<GameKind>("game");
+    for (const GameKind game : fixture::AllGames) {
+        QTest::addRow("Quenfar %d", quenfar::gameNumber(game)) << game;
     }
 }
 
@@ -1769,7 +1779,7 @@ void TestEditorWindow::fontFitsEveryLabelWholeForEachBaseFont_data()
 // fits to the new one, and one opened with the first font again gets the first fit back.
 void TestEditorWindow::fontFitsEveryLabelWholeForEachBaseFont()
 {
-    QFETCH(int, game);
+    QFETCH(GameKind, game);
 
     const QFont before = QApplication::font();
     auto fitFor = [this, game](qreal pointSize) {

@@ -347,7 +347,7 @@ void TestFieldHints::saveStoresWhatTheHintSaid()
     const PlayersLocale players(locale);
     const QString path =
         m_session.write(QStringLiteral("THIEVES.INF"), roster({quenfar3Sample(1, "Alpha")}));
-    frmMain *editor = openCharacter(m_session.mainWindow(), 3, path, 1);
+    frmMain *editor = openCharacter(m_session.mainWindow(), GameKind::QF3, path, 1);
     QVERIFY(editor);
     QVERIFY(QTest::qWaitForWindowExposed(editor));
     QLineEdit *edit = textBox(editor, QStringLiteral("txt") + quenfar::fieldName(field));

@@ -24,10 +24,10 @@ using Controls = QList<Control>;
 
 // Every control of an editor window after a load of the game, each at its place in the client
 // area written out: a row's top is 80 plus 24 for each row above it.
-Controls editorControls(int game, int titleLeft)
+Controls editorControls(GameKind game, int titleLeft)
 {
-    const int filledSlots = game == 3 ? 12 : 8;
-    const bool uses = game != 1;
+    const int filledSlots = game == GameKind::QF3 ? 12 : 8;
+    const bool uses = game != GameKind::QF1;
     Controls controls = {{"imgTitle", QRect(titleLeft, 8, 297, 67), ""},
                          {"lblItemExtra", QRect(408, 64, 41, 17), "Uses", uses}};
     // By field: its name, its label's caption, the top of its row, and its label's left edge and
@@ -73,7 +73,7 @@ Controls editorControls(int game, int titleLeft)
     return controls;
 }
 
-QStringList editorTabOrder(int game)
+QStringList editorTabOrder(GameKind game)
 {
     QStringList order = {"txtName", "txtExperience", "txtGold", "txtHitPointsMax",
                          "txtHitPointsCurrent"};
@@ -81,11 +81,11 @@ QStringList editorTabOrder(int game)
         order << QStringLiteral("cboItem%1").arg(slot);
     order << "txtSpellPointsMax"
           << "txtSpellPointsCurrent";
-    if (game == 1)
+    if (game == GameKind::QF1)
         return order;
     for (int slot = 1; slot <= 8; ++slot)
         order << QStringLiteral("txtItem%1Extra").arg(slot);
-    if (game == 2)
+    if (game == GameKind::QF2)
         return order;
     for (int slot = 9; slot <= 12; ++slot)
         order << QStringLiteral("cboItem%1").arg(slot);
@@ -201,18 +201,18 @@ void TestWindowLayout::cleanup()
 
 void TestWindowLayout::editorControlsStandWhereTheyBelong_data()
 {
-    QTest::addColumn<int>("game");
+    QTest::addColumn<GameKind>("game");
     QTest::addColumn<QString>("fileName");
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("captionSuffix");
     QTest::addColumn<QSize>("outerSize");
     QTest::addColumn<int>("titleLeft");
 
-    QTest::newRow("Quenfar 1") << 1 << "hero.tpw" << quenfar1File(quenfar1Sample()) << ""
-                               << QSize(417, 308) << 60;
-    QTest::newRow("Quenfar 2") << 2 << "rogue.tw" << quenfar2File(quenfar2Sample()) << ""
-                               << QSize(467, 308) << 85;
-    QTest::newRow("Quenfar 3") << 3 << "THIEVES.INF"
+    QTest::newRow("Quenfar 1") << GameKind::QF1 << "hero.tpw" << quenfar1File(quenfar1Sample())
+                               << "" << QSize(417, 308) << 60;
+    QTest::newRow("Quenfar 2") << GameKind::QF2 << "rogue.tw" << quenfar2File(quenfar2Sample())
+                               << "" << QSize(467, 308) << 85;
+    QTest::newRow("Quenfar 3") << GameKind::QF3 << "THIEVES.INF"
                                << roster({quenfar3Sample(1, "Alpha"), quenfar3Sample(2, "Beta")})
                                << " (Character # 2)" << QSize(466, 400) << 84;
 }
@@ -221,7 +221,7 @@ void TestWindowLayout::editorControlsStandWhereTheyBelong_data()
 // with its caption, the game's rows and Uses column shown and the others hidden, and the Tab order.
 void TestWindowLayout::editorControlsStandWhereTheyBelong()
 {
-    QFETCH(int, game);
+    QFETCH(GameKind, game);
     QFETCH(QString, fileName);
     QFETCH(QByteArray, bytes);
     QFETCH(QString, captionSuffix);
@@ -244,7 +244,7 @@ void TestWindowLayout::editorControlsStandWhereTheyBelong()
 void TestWindowLayout::editorShowsYellowLabelsOnBlack()
 {
     const QString path = m_session.write("THIEVES.INF", roster({quenfar3Sample(1, "Alpha")}));
-    frmMain *editor = openCharacter(m_session.mainWindow(), 3, path, 1);
+    frmMain *editor = openCharacter(m_session.mainWindow(), GameKind::QF3, path, 1);
     QVERIFY(editor);
     QVERIFY(QTest::qWaitForWindowExposed(editor));
 

@@ -160,16 +160,6 @@ frmMain *openCharacter(QWidget *mainWindow, GameKind game, const QString &path, 
     return activeEditor(mainWindow);
 }
 
-QString openItemOf(int game)
-{
-    return openItemOf(GameKind(game));
-}
-
-frmMain *openCharacter(QWidget *mainWindow, int game, const QString &path, int record)
-{
-    return openCharacter(mainWindow, GameKind(game), path, record);
-}
-
 QLineEdit *textBox(QWidget *editor, const QString &name)
 {
     return control<QLineEdit>(editor, name);

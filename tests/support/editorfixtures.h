@@ -111,12 +111,6 @@ QString openItemOf(GameKind game);
 [[nodiscard]] frmMain *openCharacter(QWidget *mainWindow, GameKind game, const QString &path,
                                      int record = 0);
 
-// The same by the game's number, for tst_editorwindow and tst_windowlayout, whose rows still
-// number the games.
-QString openItemOf(int game);
-[[nodiscard]] frmMain *openCharacter(QWidget *mainWindow, int game, const QString &path,
-                                     int record = 0);
-
 template <typename Widget> Widget *control(QWidget *editor, const QString &name)
 {
     return editor->findChild<Widget *>(name);
