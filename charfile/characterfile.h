@@ -2,6 +2,8 @@
 #pragma once
 
 #include "charfile/charactersheet.h"
+#include "charfile/diskguard.h"
+#include "charfile/fieldcodec.h"
 #include "charfile/fileaccess.h"
 #include "charfile/gamekind.h"
 #include "charfile/numberrules.h"
@@ -21,35 +23,6 @@ struct CharacterLocation {
     int recordNumber = 0;
 };
 
-// One field as a load read it: the text of a text field, or the code for an item slot. The name
-// comes as stored, up to 15 characters; the sheet keeps its first 14.
-struct LoadStep {
-    SheetField field;
-    QString text;
-    int itemCode = CharacterSheet::NoSelection;
-};
-
-// Which file a character was loaded from or last saved to, and how long that file was then. A file
-// renamed over the path, or one grown or cut short, no longer matches; a save in place keeps both.
-struct FileStamp {
-    FileIdentity identity;
-    qint64 length = 0;
-
-    friend bool operator==(const FileStamp &, const FileStamp &) = default;
-};
-
-// A character as a window last knew it on disk: the file's stamp, and the bytes the character was
-// read from or last written as (the whole file for a game of one character per file, up to
-// MaxComparedFileBytes; the whole record of a roster). A save compares the bytes, not the stamp.
-struct CharacterOnDisk {
-    FileStamp stamp;
-    QByteArray bytes;
-};
-
-// A file of one character is compared whole up to this many bytes; a bigger one by its first bytes,
-// among which the character lies.
-constexpr qint64 MaxComparedFileBytes = 1 << 20;
-
 // The fields a load read, in the order it read them, up to the first failure.
 struct LoadResult {
     QList<LoadStep> steps;
@@ -64,12 +37,6 @@ struct LoadResult {
     std::optional<CharacterOnDisk> onDisk() const;
 };
 
-// The name stored at the start of the bytes: its bytes up to the first zero byte, at most a whole
-// name area. None where the bytes end before a zero byte and before the area's end.
-std::optional<QString> nameAt(QByteArrayView bytes);
-
-// Puts one read field into a sheet, the way an editor window puts it into its control.
-void applyLoadStep(CharacterSheet &sheet, const LoadStep &step);
 // A sheet holding every field of a load, the others left empty.
 CharacterSheet sheetFromLoad(const LoadResult &result);
 
@@ -84,25 +51,6 @@ QString refusalMessage(const SaveRefusal &refusal);
 // is. Nothing when the save can store every field of the game.
 std::optional<SaveRefusal> saveRefusal(GameKind kind, const CharacterSheet &sheet,
                                        const QLocale &locale = QLocale());
-
-// The fields of the game in which two sheets differ: the name and the numbers in the order the
-// window shows them, then slot by slot each item and its uses.
-QList<SheetField> differingFields(GameKind kind, const CharacterSheet &was,
-                                  const CharacterSheet &now);
-
-// The character that a character's bytes hold (see CharacterOnDisk), the fields they hold whole.
-CharacterSheet sheetFromBytes(GameKind kind, QByteArrayView bytes);
-
-// How a character's bytes on disk differ from those a save expected.
-struct DiskChange {
-    // The character as the window opened or last saved it, and as the file now holds it.
-    CharacterSheet was;
-    CharacterSheet now;
-    // The fields that differ; empty where only bytes outside the fields changed.
-    QList<SheetField> fields;
-    // The file now ends before the character's last field.
-    bool cutShort = false;
-};
 
 struct SaveResult {
     bool ok = false;

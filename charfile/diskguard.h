@@ -1,0 +1,80 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// The guard of a save against another program's change: what a window remembers of a character on
+// disk, how the bytes found there now differ from it, and what this program's own saves wrote.
+
+#include "charfile/charactersheet.h"
+#include "charfile/fileaccess.h"
+#include "charfile/gameinfo.h"
+#include "charfile/gamelayout.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <tuple>
+
+namespace quenfar {
+
+// Which file a character was loaded from or last saved to, and how long that file was then. A file
+// renamed over the path, or one grown or cut short, no longer matches; a save in place keeps both.
+struct FileStamp {
+    FileIdentity identity;
+    qint64 length = 0;
+
+    friend bool operator==(const FileStamp &, const FileStamp &) = default;
+};
+
+// A character as a window last knew it on disk: the file's stamp, and the bytes the character was
+// read from or last written as (the whole file for a game of one character per file, up to
+// MaxComparedFileBytes; the whole record of a roster). A save compares the bytes, not the stamp.
+struct CharacterOnDisk {
+    FileStamp stamp;
+    QByteArray bytes;
+};
+
+// A file of one character is compared whole up to this many bytes; a bigger one by its first bytes,
+// among which the character lies.
+constexpr qint64 MaxComparedFileBytes = 1 << 20;
+
+// The bytes a character is compared by start at its record and take the whole record, or for a file
+// of one character the whole file (up to a bound); fewer where the file ends sooner.
+qint64 comparedLength(const GameInfo &game, qint64 start, qint64 fileLength);
+
+// The opened file as it stands, or false where the system cannot say.
+bool stampOf(FileAccess &file, FileStamp &stamp);
+
+// How a character's bytes on disk differ from those a save expected.
+struct DiskChange {
+    // The character as the window opened or last saved it, and as the file now holds it.
+    CharacterSheet was;
+    CharacterSheet now;
+    // The fields that differ; empty where only bytes outside the fields changed.
+    QList<SheetField> fields;
+    // The file now ends before the character's last field.
+    bool cutShort = false;
+};
+
+DiskChange diskChange(const GameLayout &layout, const QByteArray &expected, const QByteArray &found);
+
+// Where a save writes one character: the file by its identity and path, and the character's start
+// in it.
+using WritePlace = std::tuple<quint64, quint64, QString, qint64>;
+
+WritePlace writePlaceOf(const FileIdentity &identity, const QString &path, qint64 start);
+
+// What this program's own saves last wrote, per file and place, for as long as the program runs:
+// bytes on disk equal to them are not another program's change, so two windows on one character
+// keep "the later save wins".
+void rememberOwnWrite(const WritePlace &place, const QByteArray &bytes);
+bool isOwnWrite(const WritePlace &place, const QByteArray &bytes);
+
+// Whether the path still names the opened file, and that file is as long as the save found it.
+// Before the write this is the last check; after it, it finds a file renamed over the path or
+// cut or lengthened by another program while the save wrote.
+enum class StillThere { Yes, No, Unknown };
+
+StillThere stillThere(FileAccess &file, const QString &path, const FileStamp &found);
+
+} // namespace quenfar
