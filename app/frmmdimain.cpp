@@ -377,19 +377,41 @@ void explainDropOpensNothing(QWidget *parent, const QStringList &fileNames)
             .arg(what, gameNames.join(QLatin1Char('\n'))));
 }
 
+// Takes a drag of local files as a copy, whatever the source proposes: a file manager deletes
+// what it moved, and what is dropped here is the player's save. A source that allows no copy is
+// refused. Any local file is taken, so that a drop which opens nothing can say why.
+bool takeAsCopy(QDropEvent *event)
+{
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (!event->possibleActions().testFlag(Qt::CopyAction) ||
+        std::none_of(urls.cbegin(), urls.cend(),
+                     [](const QUrl &url) { return url.isLocalFile(); })) {
+        event->ignore();
+        return false;
+    }
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    return true;
+}
+
 } // namespace
 
+// The editor windows' fields and selectors take no drops, so a drop anywhere on the main window
+// comes here.
 void frmMDIMain::dragEnterEvent(QDragEnterEvent *event)
 {
-    // Any local file is taken, so that a drop which opens nothing can say why.
-    const QList<QUrl> urls = event->mimeData()->urls();
-    if (std::any_of(urls.cbegin(), urls.cend(), [](const QUrl &url) { return url.isLocalFile(); }))
-        event->acceptProposedAction();
+    takeAsCopy(event);
+}
+
+void frmMDIMain::dragMoveEvent(QDragMoveEvent *event)
+{
+    takeAsCopy(event);
 }
 
 void frmMDIMain::dropEvent(QDropEvent *event)
 {
-    event->acceptProposedAction();
+    if (!takeAsCopy(event))
+        return;
     const QList<QUrl> urls = event->mimeData()->urls();
     QStringList notOpened;
     bool opens = false;
