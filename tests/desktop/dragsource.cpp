@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Offers one file for dragging, as a file manager does: a window that starts a drag of the file
 // when the mouse is pressed on it and moved. The drag offers its address as a list of files and
-// as plain text, allows a copy, a move and a link, and proposes a move. Once the drag has ended,
-// the program prints the action the target answered ("copy", "move", "link" or "none"). It goes
-// on running until it is ended, since the target reads the file's address from it after the drop.
+// as plain text, allows a copy, a move and a link, and proposes a move. It prints, a line each,
+// every answer of the target it is over ("answer copy"; "copy", "move", "link" or "none") and,
+// once the drag has ended, the action the drop was told ("told copy"). It goes on running until
+// it is ended, since the target reads the file's address from it after the drop.
 // Usage: drag-source FILE
 
 #include <QApplication>
@@ -34,10 +35,15 @@ const char *nameOf(Qt::DropAction action)
     return "none";
 }
 
+void report(const char *what, Qt::DropAction action)
+{
+    std::printf("%s %s\n", what, nameOf(action));
+    std::fflush(stdout);
+}
+
 class FileSource : public QLabel {
 public:
-    explicit FileSource(const QString &path)
-        : QLabel(path), m_url(QUrl::fromLocalFile(path))
+    explicit FileSource(const QString &path) : QLabel(path), m_url(QUrl::fromLocalFile(path))
     {
         setObjectName(QStringLiteral("dragSource"));
         setWindowTitle(QStringLiteral("Drag source"));
@@ -60,10 +66,10 @@ protected:
         data->setText(m_url.toString());
         auto *drag = new QDrag(this);
         drag->setMimeData(data);
-        const Qt::DropAction told =
-            drag->exec(Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, Qt::MoveAction);
-        std::printf("%s\n", nameOf(told));
-        std::fflush(stdout);
+        connect(drag, &QDrag::actionChanged, this,
+                [](Qt::DropAction action) { report("answer", action); });
+        report("told",
+               drag->exec(Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, Qt::MoveAction));
     }
 
 private:

@@ -6,12 +6,13 @@ that desktop-session.sh provides, with an empty home folder of its own and fresh
 characters. Keys, clicks and the mouse wheel go through the X server (XTest, by xdotool); what the
 program shows is read back over the accessibility bus (AT-SPI) and what it stores from the files.
 
-Usage (inside desktop-session.sh): test_desktop.py EDITOR MAKESAMPLES [unittest arguments]
+Usage (inside desktop-session.sh): test_desktop.py EDITOR MAKESAMPLES DRAG_SOURCE [unittest arguments]
 Set QUENFAR_DESKTOP_SCREENSHOTS to a folder to keep a screenshot of the screen at each timeout, and
 one of the small main window with its scroll bars (docs/screenshot-small-main-window.png is one).
 """
 
 import os
+import select
 import shutil
 import signal
 import subprocess
@@ -26,6 +27,7 @@ import pyatspi
 
 EDITOR = ""
 MAKESAMPLES = ""
+DRAG_SOURCE = ""
 TIMEOUT = 8.0
 
 
@@ -178,6 +180,7 @@ class Session:
             del environment["DBUS_SESSION_BUS_ADDRESS"]
         if session_manager is not None:
             environment.update(session_manager.client_environment())
+        self.environment = environment
         self.process = subprocess.Popen([EDITOR], cwd=self.saves, env=environment)
         if session_bus:
             self.app = wait_for(self._application, "the editor on the accessibility bus")
@@ -837,6 +840,129 @@ class SessionEnd(DesktopTest):
         wait_for(lambda: manager.process.poll() is not None, "xsm to end its session")
 
 
+class DragSource:
+    """The drag-source program, offering one file as a file manager does: copy, move or link
+    allowed, a move proposed. It says on its standard output what the target answered."""
+
+    def __init__(self, session, path):
+        self.process = subprocess.Popen([DRAG_SOURCE, path], env=session.environment,
+                                        stdout=subprocess.PIPE, text=True)
+        self.window = wait_for(self._window, "the drag source's window")
+        # Apart from the editor's windows, low on the right.
+        subprocess.run(["xdotool", "windowmove", "--sync", self.window, "1000", "850"],
+                       check=True)
+
+    def _window(self):
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid",
+                                str(self.process.pid), "--name", "^Drag source$"],
+                               capture_output=True, text=True).stdout.split()
+        return found[0] if found else None
+
+    def next_line(self, what):
+        """The next line the program prints; fails after the timeout, saying what it waited for."""
+        ready, _, _ = select.select([self.process.stdout], [], [], TIMEOUT)
+        if not ready:
+            screenshot(f"timeout-{int(time.time() * 1000)}")
+            raise AssertionError(f"timed out waiting for the drag source to say {what}")
+        return self.process.stdout.readline().strip()
+
+    def drag_to(self, x, y):
+        """Presses on the source, moves onto the point in steps and, once the target has
+        answered, releases; gives every answer the source heard and the action it was told."""
+        shell = subprocess.run(["xdotool", "getwindowgeometry", "--shell", self.window],
+                               capture_output=True, text=True, check=True).stdout.split()
+        geometry = dict(line.split("=", 1) for line in shell)
+        start_x = int(geometry["X"]) + int(geometry["WIDTH"]) // 2
+        start_y = int(geometry["Y"]) + int(geometry["HEIGHT"]) // 2
+        subprocess.run(["xdotool", "mousemove", "--sync", str(start_x), str(start_y),
+                        "mousedown", "1"], check=True)
+        steps = 12
+        for step in range(1, steps + 1):
+            subprocess.run(["xdotool", "mousemove", "--sync",
+                            str(start_x + (x - start_x) * step // steps),
+                            str(start_y + (y - start_y) * step // steps)], check=True)
+        heard = [self.next_line("the target's answer")]
+        subprocess.run(["xdotool", "mouseup", "1"], check=True)
+        while not heard[-1].startswith("told "):
+            heard.append(self.next_line(f"what the drop was told (it heard {heard})"))
+        return heard[:-1], heard[-1]
+
+    def end(self):
+        self.process.kill()
+        self.process.wait()
+        self.process.stdout.close()
+
+
+def middle(accessible):
+    box = accessible.get_extents(pyatspi.DESKTOP_COORDS)
+    return box.x + box.width // 2, box.y + box.height // 2
+
+
+class Drops(DesktopTest):
+    """A file dragged from another program and dropped onto the main window opens as the
+    Character menu opens it, wherever it lands: on the workspace, on an editor window's Gold, on
+    one of its selectors. The source, which proposes a move, is told the file was copied: a file
+    manager deletes what it moved. Gold keeps its text. A file named for no game opens nothing and
+    says why; the source is told it was copied all the same."""
+
+    def drag(self, session, name, place):
+        """Drags the file onto the place; gives the source, which the caller ends once the drop
+        has been seen to: the target reads the file's address from it."""
+        source = DragSource(session, session.path(name))
+        self.addCleanup(source.end)
+        try:
+            answers, told = source.drag_to(*place)
+            self.assertEqual(set(answers), {"answer copy"}, "the target's answers on the way")
+            self.assertEqual(told, "told copy", "the action the drop was told")
+        except BaseException:
+            # A drag left under way holds the pointer: the next one could not start.
+            source.end()
+            raise
+        return source
+
+    def test_onto_the_workspace_a_field_and_a_selector(self):
+        places = {
+            "the workspace": lambda window: middle(find(self.session.main,
+                                                        pyatspi.ROLE_LAYERED_PANE)),
+            "Gold": lambda window: middle(field(window, "Gold")),
+            "Item #2": lambda window: middle(selectors(window)[1]),
+        }
+        for where, place_of in places.items():
+            with self.subTest(onto=where):
+                session = self.start()
+                window = session.open_by_click(GAMES[1])
+                gold, item = field(window, "Gold"), selectors(window)[1]
+                shown = text_of(gold), selector_text(item)
+                x, y = place_of(window)
+                if where == "the workspace":
+                    # Low on the right of the workspace, clear of the window.
+                    area = find(session.main, pyatspi.ROLE_LAYERED_PANE)
+                    box = area.get_extents(pyatspi.DESKTOP_COORDS)
+                    x, y = box.x + box.width * 3 // 5, box.y + box.height * 2 // 3
+                source = self.drag(session, GAMES[2].file, (x, y))
+                session.editor(session.caption(GAMES[2]))
+                source.end()
+                self.assertEqual((text_of(gold), selector_text(item)), shown)
+                self.assertEqual(len(session.editors()), 2)
+
+    def test_a_file_of_no_game(self):
+        session = self.start()
+        window = session.open_by_click(GAMES[1])
+        gold = field(window, "Gold")
+        shown = text_of(gold)
+        (session.saves / "notes.txt").write_bytes(b"not a character")
+        source = self.drag(session, "notes.txt", middle(gold))
+        message = session.wait_top_level("Quenfar Editor")
+        source.end()
+        texts = [c.name for c in descendants(message) if c.getRole() == pyatspi.ROLE_LABEL]
+        wanted = "Nothing was opened: \u201cnotes.txt\u201d is not named like a file"
+        assert any(wanted in text for text in texts), f"the message says “{wanted}”: {texts}"
+        key("Return")
+        session.wait_gone("Quenfar Editor")
+        self.assertEqual(text_of(gold), shown)
+        self.assert_nothing_opened([session.caption(GAMES[1])])
+
+
 class SessionManager:
     """xsm, the X session manager, with a home of its own. It starts no program of its session but
     one that notes the session manager's address, which the editor is then started with."""
@@ -1100,5 +1226,5 @@ class SmallMainWindow(DesktopTest):
 
 
 if __name__ == "__main__":
-    EDITOR, MAKESAMPLES = sys.argv[1], sys.argv[2]
-    unittest.main(argv=[sys.argv[0], *sys.argv[3:]], verbosity=2)
+    EDITOR, MAKESAMPLES, DRAG_SOURCE = sys.argv[1], sys.argv[2], sys.argv[3]
+    unittest.main(argv=[sys.argv[0], *sys.argv[4:]], verbosity=2)
