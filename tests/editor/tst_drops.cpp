@@ -132,8 +132,8 @@ void TestDrops::dropAnywhereOpensAsACopy_data()
         return frame->mapTo(mainWindow, QPoint(frame->width() / 2, editor->y() / 2));
     };
     for (const QString &fileName : {QStringLiteral("rogue.tw"), QStringLiteral("notes.txt")}) {
-        const QByteArray kind = fileName.endsWith(QLatin1String(".tw")) ? "a Quenfar 2 file"
-                                                                         : "a file of no game";
+        const QByteArray kind =
+            fileName.endsWith(QLatin1String(".tw")) ? "a Quenfar 2 file" : "a file of no game";
         const auto row = [&kind](const char *where) -> QTestData & {
             return QTest::addRow("%s onto %s", kind.constData(), where);
         };
@@ -177,9 +177,8 @@ void TestDrops::dropAnywhereOpensAsACopy()
     if (!opens)
         modals.then("QMessageBox", answerBox(QMessageBox::Ok, &message));
     const auto data = filesOffered({dropped});
-    const Answers answers =
-        dragAndDrop(m_session.mainWindow(), at, data.get(),
-                    Qt::CopyAction | Qt::MoveAction | Qt::LinkAction);
+    const Answers answers = dragAndDrop(m_session.mainWindow(), at, data.get(),
+                                        Qt::CopyAction | Qt::MoveAction | Qt::LinkAction);
     QCOMPARE(answers.enter, Qt::CopyAction);
     QCOMPARE(answers.move, Qt::CopyAction);
     QCOMPARE(answers.drop, Qt::CopyAction);
@@ -189,8 +188,9 @@ void TestDrops::dropAnywhereOpensAsACopy()
         QTRY_COMPARE(editors(m_session.mainWindow()).size(), 2);
         QCOMPARE(editors(m_session.mainWindow()).last()->windowTitle(), dropped);
     } else {
-        QVERIFY2(message.text.startsWith(QStringLiteral("Nothing was opened: \u201Cnotes.txt\u201D")),
-                 qPrintable(message.text));
+        QVERIFY2(
+            message.text.startsWith(QStringLiteral("Nothing was opened: \u201Cnotes.txt\u201D")),
+            qPrintable(message.text));
         QCOMPARE(editors(m_session.mainWindow()).size(), 1);
     }
     QCOMPARE((QStringList{textBox(editor, "txtName")->text(), textBox(editor, "txtGold")->text(),
@@ -220,9 +220,8 @@ void TestDrops::dragThatAllowsNoCopyIsRefused()
     const auto data = filesOffered({dropped});
     for (const PlaceOf &place : {middleOf("txtGold"), middleOf("imgTitle")}) {
         ModalScript nothingAsked;
-        const Answers answers =
-            dragAndDrop(m_session.mainWindow(), place(m_session.mainWindow(), editor), data.get(),
-                        allowed);
+        const Answers answers = dragAndDrop(
+            m_session.mainWindow(), place(m_session.mainWindow(), editor), data.get(), allowed);
         QCOMPARE(answers.enter, Qt::IgnoreAction);
         QCOMPARE(answers.drop, Qt::IgnoreAction);
         QTest::qWait(50);
@@ -238,8 +237,8 @@ void TestDrops::dragThatAllowsNoCopyIsRefused()
 // drop over it, and a text field types the file's address in.
 void TestDrops::noWidgetButTheMainWindowTakesDrops()
 {
-    const QString path =
-        m_session.write("THIEVES.INF", roster({quenfar3Sample(1, "Alpha"), quenfar3Sample(2, "Beta")}));
+    const QString path = m_session.write(
+        "THIEVES.INF", roster({quenfar3Sample(1, "Alpha"), quenfar3Sample(2, "Beta")}));
     frmMain *editor = openCharacter(m_session.mainWindow(), GameKind::QF3, path, 1);
     QVERIFY(editor);
     QComboBox *searched = selector(editor, 12);
