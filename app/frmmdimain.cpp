@@ -2,6 +2,7 @@
 #include "app/frmmdimain.h"
 
 #include "app/editorframe.h"
+#include "app/sessionend.h"
 #include "app/storednothing.h"
 #include "charfile/gameinfo.h"
 #include "editor/applicationtitle.h"
@@ -21,7 +22,6 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QScrollBar>
-#include <QSessionManager>
 
 #include <algorithm>
 #include <optional>
@@ -71,12 +71,10 @@ frmMDIMain::frmMDIMain(QWidget *parent) : QMainWindow(parent)
 
     createMenu();
     resize(1024, 768);
-#ifndef QT_NO_SESSIONMANAGER
-    connect(qApp, &QGuiApplication::commitDataRequest, this, &frmMDIMain::commitData);
-    // A session manager may ask for the state alone (xsm's shutdown on SIGTERM does): that save
-    // ends the session just the same.
-    connect(qApp, &QGuiApplication::saveStateRequest, this, &frmMDIMain::commitData);
-#endif
+    // Asks the changed windows once for each save of the desktop session; the quit after it ends
+    // the program as Exit does.
+    new SessionEnd(this);
+    // For the keyboard's way back after a dialog (eventFilter).
     qApp->installEventFilter(this);
 }
 
@@ -220,14 +218,6 @@ bool frmMDIMain::confirmGame(GameKind kind, const QString &path)
 
 bool frmMDIMain::eventFilter(QObject *watched, QEvent *event)
 {
-    // The session manager ends the program by sending the application a quit, which would close
-    // the windows through their close prompts: asked when the session allows no asking, a prompt
-    // keeps the logout waiting, and Yes would write. Once the data has been committed, the program
-    // ends as its Exit command does.
-    if (watched == qApp && event->type() == QEvent::Quit && m_savedSessionKey) {
-        QCoreApplication::exit(0);
-        return true;
-    }
     // A dialog of this window that closes leaves the keyboard to the window system, which may hand
     // it to no window at all. The player goes on typing where the work was, with the window active
     // again and its focus as it was, unless another dialog has come up meanwhile.
@@ -315,33 +305,6 @@ bool frmMDIMain::promptToSaveEveryEditor()
         }
     }
     return true;
-}
-
-// The session manager saves the session, as the desktop session ends or at a checkpoint: the
-// player may still save, or keep the session from ending.
-void frmMDIMain::commitData(QSessionManager &manager)
-{
-#ifndef QT_NO_SESSIONMANAGER
-    // Both requests of one save carry its key: the player is asked once.
-    if (m_savedSessionKey == manager.sessionKey())
-        return;
-    const QList<frmMain *> editors = findChildren<frmMain *>();
-    const bool unsaved = std::any_of(editors.cbegin(), editors.cend(),
-                                     [](frmMain *editor) { return editor->blnDirty; });
-    // Interaction is asked for only when there is something to ask.
-    if (!unsaved || !manager.allowsInteraction()) {
-        m_savedSessionKey = manager.sessionKey();
-        return;
-    }
-    const bool mayEnd = promptToSaveEveryEditor();
-    manager.release();
-    if (mayEnd)
-        m_savedSessionKey = manager.sessionKey();
-    else
-        manager.cancel();
-#else
-    Q_UNUSED(manager);
-#endif
 }
 
 namespace {
