@@ -963,6 +963,53 @@ class Drops(DesktopTest):
         self.assert_nothing_opened([session.caption(GAMES[1])])
 
 
+class SessionManagerGone(DesktopTest):
+    """xsm killed (SIGKILL, or SIGHUP, which ends it without a shutdown of its session) while a
+    window holds an unsaved edit ends nothing: the editor goes on without session management,
+    its window and edit as they were. It takes keys, saves, sits idle rather than spinning on the
+    broken connection, and Exit ends it as always."""
+
+    def test_killed_session_manager(self):
+        for signal_name in ("SIGKILL", "SIGHUP"):
+            with self.subTest(signal=signal_name):
+                manager = SessionManager()
+                self.addCleanup(manager.end)
+                session = self.start(session_manager=manager)
+                game = GAMES[1]
+                window = session.open_by_click(game)
+                name = field(window, "Name")
+                type_text("Zed")
+                self.wait_text(name, "AldricZed", "Name")
+                manager.kill(getattr(signal, signal_name))
+                # Keys typed after the kill reach the window once the editor has read the
+                # broken connection: its event loop reads every source that is ready each time.
+                type_text("Q")
+                wait_for(lambda: session.process.poll() is not None or
+                         text_of(name) == "AldricZedQ",
+                         lambda: f"Name to read “AldricZedQ” (it reads “{text_of(name)}”)")
+                self.assertIsNone(session.process.poll(),
+                                  "the editor still running after the session manager went")
+                readings = []
+
+                def asleep_three_readings_running():
+                    readings.append(main_thread_state(session.process.pid))
+                    return readings[-3:] == ["S", "S", "S"]
+
+                wait_for(asleep_three_readings_running,
+                         lambda: "the editor idle (asleep in three readings running), not busy "
+                                 f"on the broken connection: it reads {''.join(readings[-20:])}")
+                session.menu("s")
+                self.wait_bytes(game.file, 0, b"AldricZedQ\0", "the saved name")
+                session.menu("e")
+                self.assertEqual(session.wait_exit(), 0)
+
+
+def main_thread_state(pid):
+    """The scheduler's state of a program's main thread: "S" asleep, "R" running or ready."""
+    with open(f"/proc/{pid}/stat") as stat:
+        return stat.read().rsplit(")", 1)[1].split()[0]
+
+
 class SessionManager:
     """xsm, the X session manager, with a home of its own. It starts no program of its session but
     one that notes the session manager's address, which the editor is then started with."""
@@ -986,6 +1033,12 @@ class SessionManager:
     def shut_down_without_interaction(self):
         """On SIGTERM xsm shuts the session down: no interaction, save type local, fast."""
         self.process.terminate()
+
+    def kill(self, signal_number):
+        """Ends xsm by a signal it does not handle, which ends no session: its clients are left
+        with a connection closed at the other end."""
+        self.process.send_signal(signal_number)
+        self.process.wait()
 
     def end(self):
         if self.process.poll() is None:
