@@ -12,6 +12,7 @@ int main(int argc, char *argv[])
     // Before the application starts any thread of its own.
     quenfar::deferTerminationDuringSaves();
     launchNoSessionBus();
+    makeNoRuntimeFolder();
     outliveTheSessionManager();
     QApplication app(argc, argv);
     storeNoQtSettings();

@@ -154,15 +154,21 @@ def text_of(accessible):
 
 
 class Session:
-    """One run of the editor, with a home folder and a saves folder of its own."""
+    """One run of the editor, with a home folder, a runtime folder, a temporary folder and a saves
+    folder of its own. runtime says what the editor is told of its runtime folder: "given" (made
+    for it), "unset" (no XDG_RUNTIME_DIR, as in a root shell) or "missing" (named, not made)."""
 
-    def __init__(self, session_bus=True, session_manager=None):
+    def __init__(self, session_bus=True, session_manager=None, runtime="given"):
         self.root = Path(tempfile.mkdtemp(prefix="quenfar-desktop-"))
         self.home = self.root / "home"
         self.runtime = self.root / "runtime"
+        self.temporary = self.root / "tmp"
         self.saves = self.root / "saves"
         self.home.mkdir()
-        self.runtime.mkdir(mode=0o700)
+        self.temporary.mkdir()
+        self.runtime_given = runtime == "given"
+        if self.runtime_given:
+            self.runtime.mkdir(mode=0o700)
         subprocess.run([MAKESAMPLES, str(self.saves)], check=True)
         self.sample_files = sorted(p.name for p in self.saves.iterdir())
         environment = dict(os.environ)
@@ -173,11 +179,14 @@ class Session:
             XDG_DATA_HOME=str(self.home / ".local/share"),
             XDG_STATE_HOME=str(self.home / ".local/state"),
             XDG_RUNTIME_DIR=str(self.runtime),
+            TMPDIR=str(self.temporary),
             QT_QPA_PLATFORM="xcb",
             QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
         )
         if not session_bus:
             del environment["DBUS_SESSION_BUS_ADDRESS"]
+        if runtime == "unset":
+            del environment["XDG_RUNTIME_DIR"]
         if session_manager is not None:
             environment.update(session_manager.client_environment())
         self.environment = environment
@@ -228,9 +237,13 @@ class Session:
         return (self.saves / name).read_bytes()
 
     def written_under_home(self):
-        """Every file or folder the program made in its home and runtime folders, ~/.cache aside."""
+        """Every file or folder the program made in its home, runtime and temporary folders,
+        ~/.cache aside, and the runtime folder itself where none was made for it."""
         made = [p for p in self.home.rglob("*") if self.home / ".cache" not in (p, *p.parents)]
-        return sorted(str(p) for p in made + list(self.runtime.rglob("*")))
+        made += [*self.runtime.rglob("*"), *self.temporary.rglob("*")]
+        if self.runtime.exists() and not self.runtime_given:
+            made.append(self.runtime)
+        return sorted(str(p) for p in made)
 
     # Windows.
 
@@ -395,10 +408,10 @@ class DesktopTest(unittest.TestCase):
 
     session = None
 
-    def start(self, session_bus=True, session_manager=None):
+    def start(self, session_bus=True, session_manager=None, runtime="given"):
         if self.session is not None:
             self.session.end()
-        self.session = Session(session_bus, session_manager)
+        self.session = Session(session_bus, session_manager, runtime)
         self.addCleanup(self.session.end)
         return self.session
 
@@ -808,6 +821,25 @@ class NothingStored(DesktopTest):
         self.assertEqual(session.wait_exit(), 0)
         self.assertEqual(session.written_under_home(), [])
         self.assertEqual(sorted(p.name for p in session.saves.iterdir()), session.sample_files)
+
+    def test_without_a_runtime_folder_none_is_made(self):
+        """With no runtime folder named (a root shell, sudo), or one named that is not there, the
+        program makes none: not runtime-USER in the temporary folder, Qt's default, nor the one
+        named."""
+        for runtime in ("unset", "missing"):
+            with self.subTest(runtime=runtime):
+                session = self.start(runtime=runtime)
+                window = session.open_by_click(GAMES[2])
+                type_text("Zed")
+                self.wait_text(field(window, "Name"), "BrennaZed", "Name")
+                session.menu("s")
+                self.wait_bytes(GAMES[2].file, 0, b"BrennaZed\0", "the saved name")
+                session.open_dialog(1)
+                key("Escape")
+                session.wait_gone("Open a Character")
+                session.menu("e")
+                self.assertEqual(session.wait_exit(), 0)
+                self.assertEqual(session.written_under_home(), [])
 
     def test_without_a_session_bus_none_is_started(self):
         """With no session bus named, the program starts none: the D-Bus library's dbus-launch
