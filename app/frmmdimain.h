@@ -8,7 +8,6 @@
 #include <QMainWindow>
 
 #include <memory>
-#include <optional>
 
 class QAction;
 class QFileDialog;
