@@ -2,6 +2,7 @@
 #include "app/frmmdimain.h"
 
 #include "app/editorframe.h"
+#include "app/sessionend.h"
 #include "app/storednothing.h"
 #include "charfile/gameinfo.h"
 #include "editor/applicationtitle.h"
@@ -21,7 +22,6 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QScrollBar>
-#include <QSessionManager>
 
 #include <algorithm>
 #include <optional>
@@ -71,12 +71,10 @@ frmMDIMain::frmMDIMain(QWidget *parent) : QMainWindow(parent)
 
     createMenu();
     resize(1024, 768);
-#ifndef QT_NO_SESSIONMANAGER
-    connect(qApp, &QGuiApplication::commitDataRequest, this, &frmMDIMain::commitData);
-    // A session manager may ask for the state alone (xsm's shutdown on SIGTERM does): that save
-    // ends the session just the same.
-    connect(qApp, &QGuiApplication::saveStateRequest, this, &frmMDIMain::commitData);
-#endif
+    // Asks the changed windows once for each save of the desktop session; the quit after it ends
+    // the program as Exit does.
+    new SessionEnd(this);
+    // For the keyboard's way back after a dialog (eventFilter).
     qApp->installEventFilter(this);
 }
 
@@ -220,14 +218,6 @@ bool frmMDIMain::confirmGame(GameKind kind, const QString &path)
 
 bool frmMDIMain::eventFilter(QObject *watched, QEvent *event)
 {
-    // The session manager ends the program by sending the application a quit, which would close
-    // the windows through their close prompts: asked when the session allows no asking, a prompt
-    // keeps the logout waiting, and Yes would write. Once the data has been committed, the program
-    // ends as its Exit command does.
-    if (watched == qApp && event->type() == QEvent::Quit && m_savedSessionKey) {
-        QCoreApplication::exit(0);
-        return true;
-    }
     // A dialog of this window that closes leaves the keyboard to the window system, which may hand
     // it to no window at all. The player goes on typing where the work was, with the window active
     // again and its focus as it was, unless another dialog has come up meanwhile.
@@ -317,33 +307,6 @@ bool frmMDIMain::promptToSaveEveryEditor()
     return true;
 }
 
-// The session manager saves the session, as the desktop session ends or at a checkpoint: the
-// player may still save, or keep the session from ending.
-void frmMDIMain::commitData(QSessionManager &manager)
-{
-#ifndef QT_NO_SESSIONMANAGER
-    // Both requests of one save carry its key: the player is asked once.
-    if (m_savedSessionKey == manager.sessionKey())
-        return;
-    const QList<frmMain *> editors = findChildren<frmMain *>();
-    const bool unsaved = std::any_of(editors.cbegin(), editors.cend(),
-                                     [](frmMain *editor) { return editor->blnDirty; });
-    // Interaction is asked for only when there is something to ask.
-    if (!unsaved || !manager.allowsInteraction()) {
-        m_savedSessionKey = manager.sessionKey();
-        return;
-    }
-    const bool mayEnd = promptToSaveEveryEditor();
-    manager.release();
-    if (mayEnd)
-        m_savedSessionKey = manager.sessionKey();
-    else
-        manager.cancel();
-#else
-    Q_UNUSED(manager);
-#endif
-}
-
 namespace {
 
 // Tells the player why a drop of files named like no game's opened nothing.
@@ -377,19 +340,41 @@ void explainDropOpensNothing(QWidget *parent, const QStringList &fileNames)
             .arg(what, gameNames.join(QLatin1Char('\n'))));
 }
 
+// Takes a drag of local files as a copy, whatever the source proposes: a file manager deletes
+// what it moved, and what is dropped here is the player's save. A source that allows no copy is
+// refused. Any local file is taken, so that a drop which opens nothing can say why.
+bool takeAsCopy(QDropEvent *event)
+{
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (!event->possibleActions().testFlag(Qt::CopyAction) ||
+        std::none_of(urls.cbegin(), urls.cend(),
+                     [](const QUrl &url) { return url.isLocalFile(); })) {
+        event->ignore();
+        return false;
+    }
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    return true;
+}
+
 } // namespace
 
+// The editor windows' fields and selectors take no drops, so a drop anywhere on the main window
+// comes here.
 void frmMDIMain::dragEnterEvent(QDragEnterEvent *event)
 {
-    // Any local file is taken, so that a drop which opens nothing can say why.
-    const QList<QUrl> urls = event->mimeData()->urls();
-    if (std::any_of(urls.cbegin(), urls.cend(), [](const QUrl &url) { return url.isLocalFile(); }))
-        event->acceptProposedAction();
+    takeAsCopy(event);
+}
+
+void frmMDIMain::dragMoveEvent(QDragMoveEvent *event)
+{
+    takeAsCopy(event);
 }
 
 void frmMDIMain::dropEvent(QDropEvent *event)
 {
-    event->acceptProposedAction();
+    if (!takeAsCopy(event))
+        return;
     const QList<QUrl> urls = event->mimeData()->urls();
     QStringList notOpened;
     bool opens = false;

@@ -8,14 +8,12 @@
 #include <QMainWindow>
 
 #include <memory>
-#include <optional>
 
 class QAction;
 class QFileDialog;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
-class QSessionManager;
 class frmMain;
 
 // The application's frame: holds every character editor window and carries all commands in its
@@ -32,7 +30,8 @@ public:
     void openCharacterFile(quenfar::GameKind kind, const QString &path);
 
     // Asks the close prompt of each editor window with unsaved changes in turn, as closing the
-    // main window does, but leaves the windows open; false once the player cancels one.
+    // main window does, but leaves the windows open; false once the player cancels one. The end
+    // of the desktop session asks it (SessionEnd).
     bool promptToSaveEveryEditor();
 
     qint16 intOpenFiles = 0;
@@ -43,6 +42,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
 
 private:
@@ -54,11 +54,7 @@ private:
     frmMain *activeEditor() const;
     void editorClosed();
     void showAbout();
-    void commitData(QSessionManager &manager);
 
-    // The key of the last save the session manager asked for and the program went along with:
-    // the player has had their say then, or the session allowed none.
-    std::optional<QString> m_savedSessionKey;
     OpenRequest m_request;
     // The open dialogs' file and folder icons, one set for every dialog: the pixmap cache keeps
     // each icon as drawn, and a dialog's own set of icons added another copy of them all at every

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/frmmdimain.h"
+#include "app/sessionmanagerloss.h"
 #include "app/storednothing.h"
 #include "charfile/terminationguard.h"
 #include "editor/applicationtitle.h"
@@ -11,6 +12,8 @@ int main(int argc, char *argv[])
     // Before the application starts any thread of its own.
     quenfar::deferTerminationDuringSaves();
     launchNoSessionBus();
+    makeNoRuntimeFolder();
+    outliveTheSessionManager();
     QApplication app(argc, argv);
     storeNoQtSettings();
     QApplication::setApplicationName(applicationName());

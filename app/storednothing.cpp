@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/storednothing.h"
 
+#include <QFileInfo>
 #include <QSettings>
 
 #include <memory>
@@ -37,6 +38,18 @@ void launchNoSessionBus()
 #if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
     if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
         qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+#endif
+}
+
+void makeNoRuntimeFolder()
+{
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    // The program writes nothing but the character files the player opens, so it needs no
+    // temporary folder either.
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty() && !QFileInfo::exists(runtime))
+        qunsetenv("XDG_RUNTIME_DIR");
+    qputenv("TMPDIR", "/dev/null");
 #endif
 }
 

@@ -21,6 +21,15 @@ void storeNoQtSettings();
 // environment is used as before. Called once at start, before the application object is made.
 void launchNoSessionBus();
 
+// Keeps Qt from making a runtime folder. As the application object is made, Qt looks for one
+// (whether the program runs in a sandbox) and makes one where it finds none: the folder that
+// XDG_RUNTIME_DIR names when nothing is there, otherwise, as when the variable is unset (a root
+// shell, sudo) or names a folder that is not the user's, runtime-USER in the temporary folder.
+// This process needs neither: its temporary folder is /dev/null, where no folder can be made, and
+// a runtime folder that does not exist is not named. Called once at start, before the
+// application object is made.
+void makeNoRuntimeFolder();
+
 // Puts the open dialog's stored state back as it was before the dialog was made, once the dialog
 // is gone: made before the dialog, destroyed after it. Where the path above holds (Linux and the
 // other Unix systems) there is nothing to put back. The native format of Windows is the registry,

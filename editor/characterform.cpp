@@ -218,6 +218,9 @@ void CharacterForm::createControl(qsizetype index)
     edit->setGeometry(formField.place);
     if (field.kind == FieldKind::Name)
         edit->setMaxLength(CharacterSheet::MaxNameLength);
+    // A file dropped here goes on to the main window, which opens it, rather than its address
+    // being typed into the field.
+    edit->setAcceptDrops(false);
     connect(edit, &QLineEdit::textChanged, this,
             [this, field](const QString &text) { emit fieldTextChanged(field, text); });
     m_controls[index] = edit;

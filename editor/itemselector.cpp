@@ -114,6 +114,8 @@ void ItemSelector::becomeSearchable()
     // A line edit given directly: setEditable() would also build the drop-down list now, which
     // otherwise waits until the list first opens.
     setLineEdit(new QLineEdit(this));
+    // As the window's text fields: a dropped file is the main window's to open.
+    lineEdit()->setAcceptDrops(false);
     // Typing part of a name offers every item that contains it, wherever it stands in the name, in
     // any letter case: the completer that came with the line edit, set up for that.
     QCompleter *offer = completer();

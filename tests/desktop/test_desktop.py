@@ -6,12 +6,13 @@ that desktop-session.sh provides, with an empty home folder of its own and fresh
 characters. Keys, clicks and the mouse wheel go through the X server (XTest, by xdotool); what the
 program shows is read back over the accessibility bus (AT-SPI) and what it stores from the files.
 
-Usage (inside desktop-session.sh): test_desktop.py EDITOR MAKESAMPLES [unittest arguments]
+Usage (inside desktop-session.sh): test_desktop.py EDITOR MAKESAMPLES DRAG_SOURCE [unittest arguments]
 Set QUENFAR_DESKTOP_SCREENSHOTS to a folder to keep a screenshot of the screen at each timeout, and
 one of the small main window with its scroll bars (docs/screenshot-small-main-window.png is one).
 """
 
 import os
+import select
 import shutil
 import signal
 import subprocess
@@ -26,6 +27,7 @@ import pyatspi
 
 EDITOR = ""
 MAKESAMPLES = ""
+DRAG_SOURCE = ""
 TIMEOUT = 8.0
 
 
@@ -152,15 +154,21 @@ def text_of(accessible):
 
 
 class Session:
-    """One run of the editor, with a home folder and a saves folder of its own."""
+    """One run of the editor, with a home folder, a runtime folder, a temporary folder and a saves
+    folder of its own. runtime says what the editor is told of its runtime folder: "given" (made
+    for it), "unset" (no XDG_RUNTIME_DIR, as in a root shell) or "missing" (named, not made)."""
 
-    def __init__(self, session_bus=True, session_manager=None):
+    def __init__(self, session_bus=True, session_manager=None, runtime="given"):
         self.root = Path(tempfile.mkdtemp(prefix="quenfar-desktop-"))
         self.home = self.root / "home"
         self.runtime = self.root / "runtime"
+        self.temporary = self.root / "tmp"
         self.saves = self.root / "saves"
         self.home.mkdir()
-        self.runtime.mkdir(mode=0o700)
+        self.temporary.mkdir()
+        self.runtime_given = runtime == "given"
+        if self.runtime_given:
+            self.runtime.mkdir(mode=0o700)
         subprocess.run([MAKESAMPLES, str(self.saves)], check=True)
         self.sample_files = sorted(p.name for p in self.saves.iterdir())
         environment = dict(os.environ)
@@ -171,13 +179,17 @@ class Session:
             XDG_DATA_HOME=str(self.home / ".local/share"),
             XDG_STATE_HOME=str(self.home / ".local/state"),
             XDG_RUNTIME_DIR=str(self.runtime),
+            TMPDIR=str(self.temporary),
             QT_QPA_PLATFORM="xcb",
             QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
         )
         if not session_bus:
             del environment["DBUS_SESSION_BUS_ADDRESS"]
+        if runtime == "unset":
+            del environment["XDG_RUNTIME_DIR"]
         if session_manager is not None:
             environment.update(session_manager.client_environment())
+        self.environment = environment
         self.process = subprocess.Popen([EDITOR], cwd=self.saves, env=environment)
         if session_bus:
             self.app = wait_for(self._application, "the editor on the accessibility bus")
@@ -225,9 +237,13 @@ class Session:
         return (self.saves / name).read_bytes()
 
     def written_under_home(self):
-        """Every file or folder the program made in its home and runtime folders, ~/.cache aside."""
+        """Every file or folder the program made in its home, runtime and temporary folders,
+        ~/.cache aside, and the runtime folder itself where none was made for it."""
         made = [p for p in self.home.rglob("*") if self.home / ".cache" not in (p, *p.parents)]
-        return sorted(str(p) for p in made + list(self.runtime.rglob("*")))
+        made += [*self.runtime.rglob("*"), *self.temporary.rglob("*")]
+        if self.runtime.exists() and not self.runtime_given:
+            made.append(self.runtime)
+        return sorted(str(p) for p in made)
 
     # Windows.
 
@@ -392,10 +408,10 @@ class DesktopTest(unittest.TestCase):
 
     session = None
 
-    def start(self, session_bus=True, session_manager=None):
+    def start(self, session_bus=True, session_manager=None, runtime="given"):
         if self.session is not None:
             self.session.end()
-        self.session = Session(session_bus, session_manager)
+        self.session = Session(session_bus, session_manager, runtime)
         self.addCleanup(self.session.end)
         return self.session
 
@@ -806,6 +822,25 @@ class NothingStored(DesktopTest):
         self.assertEqual(session.written_under_home(), [])
         self.assertEqual(sorted(p.name for p in session.saves.iterdir()), session.sample_files)
 
+    def test_without_a_runtime_folder_none_is_made(self):
+        """With no runtime folder named (a root shell, sudo), or one named that is not there, the
+        program makes none: not runtime-USER in the temporary folder, Qt's default, nor the one
+        named."""
+        for runtime in ("unset", "missing"):
+            with self.subTest(runtime=runtime):
+                session = self.start(runtime=runtime)
+                window = session.open_by_click(GAMES[2])
+                type_text("Zed")
+                self.wait_text(field(window, "Name"), "BrennaZed", "Name")
+                session.menu("s")
+                self.wait_bytes(GAMES[2].file, 0, b"BrennaZed\0", "the saved name")
+                session.open_dialog(1)
+                key("Escape")
+                session.wait_gone("Open a Character")
+                session.menu("e")
+                self.assertEqual(session.wait_exit(), 0)
+                self.assertEqual(session.written_under_home(), [])
+
     def test_without_a_session_bus_none_is_started(self):
         """With no session bus named, the program starts none: the D-Bus library's dbus-launch
         would start a bus daemon that outlives the program and note it under ~/.dbus."""
@@ -837,6 +872,176 @@ class SessionEnd(DesktopTest):
         wait_for(lambda: manager.process.poll() is not None, "xsm to end its session")
 
 
+class DragSource:
+    """The drag-source program, offering one file as a file manager does: copy, move or link
+    allowed, a move proposed. It says on its standard output what the target answered."""
+
+    def __init__(self, session, path):
+        self.process = subprocess.Popen([DRAG_SOURCE, path], env=session.environment,
+                                        stdout=subprocess.PIPE, text=True)
+        self.window = wait_for(self._window, "the drag source's window")
+        # Apart from the editor's windows, low on the right.
+        subprocess.run(["xdotool", "windowmove", "--sync", self.window, "1000", "850"],
+                       check=True)
+
+    def _window(self):
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid",
+                                str(self.process.pid), "--name", "^Drag source$"],
+                               capture_output=True, text=True).stdout.split()
+        return found[0] if found else None
+
+    def next_line(self, what):
+        """The next line the program prints; fails after the timeout, saying what it waited for."""
+        ready, _, _ = select.select([self.process.stdout], [], [], TIMEOUT)
+        if not ready:
+            screenshot(f"timeout-{int(time.time() * 1000)}")
+            raise AssertionError(f"timed out waiting for the drag source to say {what}")
+        return self.process.stdout.readline().strip()
+
+    def drag_to(self, x, y):
+        """Presses on the source, moves onto the point in steps and, once the target has
+        answered, releases; gives every answer the source heard and the action it was told."""
+        shell = subprocess.run(["xdotool", "getwindowgeometry", "--shell", self.window],
+                               capture_output=True, text=True, check=True).stdout.split()
+        geometry = dict(line.split("=", 1) for line in shell)
+        start_x = int(geometry["X"]) + int(geometry["WIDTH"]) // 2
+        start_y = int(geometry["Y"]) + int(geometry["HEIGHT"]) // 2
+        subprocess.run(["xdotool", "mousemove", "--sync", str(start_x), str(start_y),
+                        "mousedown", "1"], check=True)
+        steps = 12
+        for step in range(1, steps + 1):
+            subprocess.run(["xdotool", "mousemove", "--sync",
+                            str(start_x + (x - start_x) * step // steps),
+                            str(start_y + (y - start_y) * step // steps)], check=True)
+        heard = [self.next_line("the target's answer")]
+        subprocess.run(["xdotool", "mouseup", "1"], check=True)
+        while not heard[-1].startswith("told "):
+            heard.append(self.next_line(f"what the drop was told (it heard {heard})"))
+        return heard[:-1], heard[-1]
+
+    def end(self):
+        self.process.kill()
+        self.process.wait()
+        self.process.stdout.close()
+
+
+def middle(accessible):
+    box = accessible.get_extents(pyatspi.DESKTOP_COORDS)
+    return box.x + box.width // 2, box.y + box.height // 2
+
+
+class Drops(DesktopTest):
+    """A file dragged from another program and dropped onto the main window opens as the
+    Character menu opens it, wherever it lands: on the workspace, on an editor window's Gold, on
+    one of its selectors. The source, which proposes a move, is told the file was copied: a file
+    manager deletes what it moved. Gold keeps its text. A file named for no game opens nothing and
+    says why; the source is told it was copied all the same."""
+
+    def drag(self, session, name, place):
+        """Drags the file onto the place; gives the source, which the caller ends once the drop
+        has been seen to: the target reads the file's address from it."""
+        source = DragSource(session, session.path(name))
+        self.addCleanup(source.end)
+        try:
+            answers, told = source.drag_to(*place)
+            self.assertEqual(set(answers), {"answer copy"}, "the target's answers on the way")
+            self.assertEqual(told, "told copy", "the action the drop was told")
+        except BaseException:
+            # A drag left under way holds the pointer: the next one could not start.
+            source.end()
+            raise
+        return source
+
+    def test_onto_the_workspace_a_field_and_a_selector(self):
+        places = {
+            "the workspace": lambda window: middle(find(self.session.main,
+                                                        pyatspi.ROLE_LAYERED_PANE)),
+            "Gold": lambda window: middle(field(window, "Gold")),
+            "Item #2": lambda window: middle(selectors(window)[1]),
+        }
+        for where, place_of in places.items():
+            with self.subTest(onto=where):
+                session = self.start()
+                window = session.open_by_click(GAMES[1])
+                gold, item = field(window, "Gold"), selectors(window)[1]
+                shown = text_of(gold), selector_text(item)
+                x, y = place_of(window)
+                if where == "the workspace":
+                    # Low on the right of the workspace, clear of the window.
+                    area = find(session.main, pyatspi.ROLE_LAYERED_PANE)
+                    box = area.get_extents(pyatspi.DESKTOP_COORDS)
+                    x, y = box.x + box.width * 3 // 5, box.y + box.height * 2 // 3
+                source = self.drag(session, GAMES[2].file, (x, y))
+                session.editor(session.caption(GAMES[2]))
+                source.end()
+                self.assertEqual((text_of(gold), selector_text(item)), shown)
+                self.assertEqual(len(session.editors()), 2)
+
+    def test_a_file_of_no_game(self):
+        session = self.start()
+        window = session.open_by_click(GAMES[1])
+        gold = field(window, "Gold")
+        shown = text_of(gold)
+        (session.saves / "notes.txt").write_bytes(b"not a character")
+        source = self.drag(session, "notes.txt", middle(gold))
+        message = session.wait_top_level("Quenfar Editor")
+        source.end()
+        texts = [c.name for c in descendants(message) if c.getRole() == pyatspi.ROLE_LABEL]
+        wanted = "Nothing was opened: \u201cnotes.txt\u201d is not named like a file"
+        assert any(wanted in text for text in texts), f"the message says “{wanted}”: {texts}"
+        key("Return")
+        session.wait_gone("Quenfar Editor")
+        self.assertEqual(text_of(gold), shown)
+        self.assert_nothing_opened([session.caption(GAMES[1])])
+
+
+class SessionManagerGone(DesktopTest):
+    """xsm killed (SIGKILL, or SIGHUP, which ends it without a shutdown of its session) while a
+    window holds an unsaved edit ends nothing: the editor goes on without session management,
+    its window and edit as they were. It takes keys, saves, sits idle rather than spinning on the
+    broken connection, and Exit ends it as always."""
+
+    def test_killed_session_manager(self):
+        for signal_name in ("SIGKILL", "SIGHUP"):
+            with self.subTest(signal=signal_name):
+                manager = SessionManager()
+                self.addCleanup(manager.end)
+                session = self.start(session_manager=manager)
+                game = GAMES[1]
+                window = session.open_by_click(game)
+                name = field(window, "Name")
+                type_text("Zed")
+                self.wait_text(name, "AldricZed", "Name")
+                manager.kill(getattr(signal, signal_name))
+                # Keys typed after the kill reach the window once the editor has read the
+                # broken connection: its event loop reads every source that is ready each time.
+                type_text("Q")
+                wait_for(lambda: session.process.poll() is not None or
+                         text_of(name) == "AldricZedQ",
+                         lambda: f"Name to read “AldricZedQ” (it reads “{text_of(name)}”)")
+                self.assertIsNone(session.process.poll(),
+                                  "the editor still running after the session manager went")
+                readings = []
+
+                def asleep_three_readings_running():
+                    readings.append(main_thread_state(session.process.pid))
+                    return readings[-3:] == ["S", "S", "S"]
+
+                wait_for(asleep_three_readings_running,
+                         lambda: "the editor idle (asleep in three readings running), not busy "
+                                 f"on the broken connection: it reads {''.join(readings[-20:])}")
+                session.menu("s")
+                self.wait_bytes(game.file, 0, b"AldricZedQ\0", "the saved name")
+                session.menu("e")
+                self.assertEqual(session.wait_exit(), 0)
+
+
+def main_thread_state(pid):
+    """The scheduler's state of a program's main thread: "S" asleep, "R" running or ready."""
+    with open(f"/proc/{pid}/stat") as stat:
+        return stat.read().rsplit(")", 1)[1].split()[0]
+
+
 class SessionManager:
     """xsm, the X session manager, with a home of its own. It starts no program of its session but
     one that notes the session manager's address, which the editor is then started with."""
@@ -860,6 +1065,12 @@ class SessionManager:
     def shut_down_without_interaction(self):
         """On SIGTERM xsm shuts the session down: no interaction, save type local, fast."""
         self.process.terminate()
+
+    def kill(self, signal_number):
+        """Ends xsm by a signal it does not handle, which ends no session: its clients are left
+        with a connection closed at the other end."""
+        self.process.send_signal(signal_number)
+        self.process.wait()
 
     def end(self):
         if self.process.poll() is None:
@@ -1100,5 +1311,5 @@ class SmallMainWindow(DesktopTest):
 
 
 if __name__ == "__main__":
-    EDITOR, MAKESAMPLES = sys.argv[1], sys.argv[2]
-    unittest.main(argv=[sys.argv[0], *sys.argv[3:]], verbosity=2)
+    EDITOR, MAKESAMPLES, DRAG_SOURCE = sys.argv[1], sys.argv[2], sys.argv[3]
+    unittest.main(argv=[sys.argv[0], *sys.argv[4:]], verbosity=2)

@@ -48,6 +48,8 @@ private slots:
     void dialogReadsNoStoredState();
     void dialogStateIsPutBackWhereSettingsCanBeWritten_data();
     void dialogStateIsPutBackWhereSettingsCanBeWritten();
+    void userSettingsOfEitherFormatWriteNothing_data();
+    void userSettingsOfEitherFormatWriteNothing();
 
 private:
     MainWindowSession m_session;
@@ -172,6 +174,46 @@ void TestStoresNothing::dialogStateIsPutBackWhereSettingsCanBeWritten()
     const QVariantMap after = storedState();
     storeNoQtSettings();
     QCOMPARE(after, stored);
+}
+
+void TestStoresNothing::userSettingsOfEitherFormatWriteNothing_data()
+{
+    QTest::addColumn<QSettings::Format>("format");
+    QTest::addColumn<bool>("asTheDefault");
+    QTest::newRow("native") << QSettings::NativeFormat << false;
+    QTest::newRow("INI") << QSettings::IniFormat << false;
+    QTest::newRow("INI, made the default format") << QSettings::IniFormat << true;
+}
+
+// Whatever format Qt or a library asks for, a user-scope QSettings made once the program has
+// started keeps nothing: its value is written nowhere under the home folder, and a fresh one reads
+// it back as unset.
+void TestStoresNothing::userSettingsOfEitherFormatWriteNothing()
+{
+    QFETCH(QSettings::Format, format);
+    QFETCH(bool, asTheDefault);
+
+    const QSettings::Format defaultFormat = QSettings::defaultFormat();
+    if (asTheDefault)
+        QSettings::setDefaultFormat(format);
+    const auto settingsOfOneProgram = [&] {
+        // The default format is the one QSettings takes for the application's own settings.
+        return asTheDefault ? std::make_unique<QSettings>(QSettings::UserScope)
+                            : std::make_unique<QSettings>(format, QSettings::UserScope,
+                                                          QStringLiteral("Quenfar"),
+                                                          QStringLiteral("probe"));
+    };
+    {
+        const auto settings = settingsOfOneProgram();
+        QCOMPARE(settings->format(), format);
+        settings->setValue(QStringLiteral("window/size"), 42);
+        settings->sync();
+    }
+    const bool readBack = settingsOfOneProgram()->contains(QStringLiteral("window/size"));
+    QSettings::setDefaultFormat(defaultFormat);
+
+    QCOMPARE(writtenUnderHome(), QStringList());
+    QVERIFY(!readBack);
 }
 
 int main(int argc, char *argv[])
