@@ -177,7 +177,10 @@ std::unique_ptr<QFileDialog> frmMDIMain::makeFileDialog(GameKind kind)
 {
     // Made afresh for each open command and gone after it: a kept dialog kept the last name in its
     // name box, ready for the next Enter, and its completion pop-up and focus outlived the command.
-    auto dialog = std::make_unique<QFileDialog>(this, tr("Open a Character"), QDir::currentPath());
+    // It starts where the file last opened in this run lies, once that folder is still there.
+    const QString folder =
+        QFileInfo(m_lastOpenedFolder).isDir() ? m_lastOpenedFolder : QDir::currentPath();
+    auto dialog = std::make_unique<QFileDialog>(this, tr("Open a Character"), folder);
     dialog->setObjectName(QStringLiteral("filedlg"));
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
@@ -267,6 +270,7 @@ void frmMDIMain::openCharacterFile(GameKind kind, const QString &path)
     frame->resize(frame->sizeHint());
     connect(editor, &frmMain::closed, this, &frmMDIMain::editorClosed);
     editor->Load();
+    m_lastOpenedFolder = QFileInfo(path).absolutePath();
     frame->show();
     // The new window takes the keyboard at once: the first key typed goes into the name.
     activateWindow();

@@ -60,6 +60,9 @@ private:
     // the player has had their say then, or the session allowed none.
     std::optional<QString> m_savedSessionKey;
     OpenRequest m_request;
+    // The folder of the file last opened in a window, where the next open dialog starts; empty
+    // until then. Kept for this run only.
+    QString m_lastOpenedFolder;
     // The open dialogs' file and folder icons, one set for every dialog: the pixmap cache keeps
     // each icon as drawn, and a dialog's own set of icons added another copy of them all at every
     // open command.

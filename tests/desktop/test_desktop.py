@@ -673,9 +673,10 @@ class WrongGameQuestion(DesktopTest):
 
 
 class RefusedSave(DesktopTest):
-    """A save the limits refuse changes no text: once its warning is answered, the keyboard is in
-    the refused field and Gold still reads as typed; with the field mended, the save tidies Gold
-    and writes."""
+    """A save the limits refuse changes no text: its warning says nothing was saved, and once it
+    is answered the keyboard is in the refused field with its text selected, so the next key
+    replaces it, and Gold still reads as typed; with the field mended, the save tidies Gold and
+    writes."""
 
     def test_refusal_changes_nothing_and_the_keys_go_to_the_field(self):
         session = self.start()
@@ -690,16 +691,18 @@ class RefusedSave(DesktopTest):
             self.wait_text(control, "-" * len(keys) + text, control.name)
 
         session.menu("s")
-        session.wait_top_level("Quenfar Editor")
+        warning = session.wait_top_level("Quenfar Editor")
+        texts = [c.name for c in descendants(warning) if c.getRole() == pyatspi.ROLE_LABEL]
+        self.assertIn("Nothing was saved: Hit Points (Max) must be a whole number from -32768 to "
+                      "32767.", texts)
         key("Return")
         session.wait_gone("Quenfar Editor")
-        type_text("1")
-        self.wait_text(hit_points, "-400001", "Hit Points (Max) after the warning")
+        type_text("4")
+        self.wait_text(hit_points, "4", "Hit Points (Max) after the warning, its text replaced")
         self.assertEqual(text_of(gold), "12o5")
         self.assertEqual(session.read("Aldric.tpw"), before)
 
-        key("ctrl+a")
-        type_text("40")
+        type_text("0")
         self.wait_text(hit_points, "40", "Hit Points (Max), mended")
         session.menu("s")
         self.wait_text(gold, "0", "Gold, tidied by the save")
