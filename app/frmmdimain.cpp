@@ -111,7 +111,10 @@ void frmMDIMain::createMenu()
     addLine("mnuLine2");
     addItem("mnuAbout", tr("&About"), &frmMDIMain::showAbout);
     addLine("mnuLine3");
-    addItem("mnuExit", tr("&Exit"), [] { QCoreApplication::exit(0); });
+    addItem("mnuExit", tr("&Exit"), [this] {
+        m_exitChosen = true;
+        QCoreApplication::exit(0);
+    });
     mnuSave->setEnabled(false);
     mnuClose->setEnabled(false);
 

@@ -35,6 +35,9 @@ public:
     // main window does, but leaves the windows open; false once the player cancels one.
     bool promptToSaveEveryEditor();
 
+    // Whether the Exit command ended the event loop: the program then ends at once (endAtOnce).
+    bool exitChosen() const { return m_exitChosen; }
+
     qint16 intOpenFiles = 0;
     QAction *mnuSave = nullptr;
     QAction *mnuClose = nullptr;
@@ -59,6 +62,7 @@ private:
     // The key of the last save the session manager asked for and the program went along with:
     // the player has had their say then, or the session allowed none.
     std::optional<QString> m_savedSessionKey;
+    bool m_exitChosen = false;
     OpenRequest m_request;
     // The folder of the file last opened in a window, where the next open dialog starts; empty
     // until then. Kept for this run only.

@@ -17,12 +17,15 @@ import signal
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 import unittest
 from dataclasses import dataclass
 from pathlib import Path
 
 import pyatspi
+import Xlib.display
+import Xlib.X
 
 EDITOR = ""
 MAKESAMPLES = ""
@@ -838,6 +841,71 @@ class SessionEnd(DesktopTest):
         self.assertEqual(session.wait_exit(), 0)
         self.assertEqual(session.read(game.file), before)
         wait_for(lambda: manager.process.poll() is not None, "xsm to end its session")
+
+
+class ExitAtOnce(DesktopTest):
+    """Exit, with text copied in a field and a clipboard manager on the desktop (as the usual
+    desktops have), ends the program at once: the manager is never asked to take the copied text,
+    which on the toolkit's own way out keeps the program waiting until the manager has it."""
+
+    def test_copied_text_keeps_nothing_waiting(self):
+        manager = ClipboardManager()
+        self.addCleanup(manager.end)
+        session = self.start()
+        game = GAMES[2]
+        before = session.read(game.file)
+        window = session.open(game)
+        name = field(window, "Name")
+        type_text("Zed")
+        self.wait_text(name, game.name + "Zed", "Name")
+        key("ctrl+a", "ctrl+c")
+        wait_for(lambda: manager.clipboard_owned_by_another(), "the copy to take the clipboard")
+        session.menu("e")
+        self.assertEqual(session.wait_exit(), 0)
+        self.assertFalse(manager.asked_to_save.is_set(),
+                         "the ending program asked the clipboard manager to take the clipboard")
+        self.assertEqual(session.read(game.file), before)
+
+
+class ClipboardManager:
+    """A clipboard manager that owns the CLIPBOARD_MANAGER selection, notes whether a program
+    asks it to save the clipboard (SAVE_TARGETS) and never answers, as a busy one would not."""
+
+    def __init__(self):
+        self.display = Xlib.display.Display()
+        self.window = self.display.screen().root.create_window(0, 0, 1, 1, 0, Xlib.X.CopyFromParent)
+        self.manager = self.display.intern_atom("CLIPBOARD_MANAGER")
+        self.save_targets = self.display.intern_atom("SAVE_TARGETS")
+        self.clipboard = self.display.intern_atom("CLIPBOARD")
+        self.window.set_selection_owner(self.manager, Xlib.X.CurrentTime)
+        self.display.sync()
+        self.asked_to_save = threading.Event()
+        self.ended = threading.Event()
+        self.thread = threading.Thread(target=self._listen, daemon=True)
+        self.thread.start()
+
+    def _listen(self):
+        while not self.ended.is_set():
+            if not self.display.pending_events():
+                time.sleep(0.01)
+                continue
+            event = self.display.next_event()
+            if event.type == Xlib.X.SelectionRequest and event.target == self.save_targets:
+                self.asked_to_save.set()
+
+    def clipboard_owned_by_another(self):
+        """Asked over a connection of its own, apart from the listening one."""
+        other = Xlib.display.Display()
+        try:
+            owner = other.get_selection_owner(other.intern_atom("CLIPBOARD"))
+            return owner not in (Xlib.X.NONE, 0)
+        finally:
+            other.close()
+
+    def end(self):
+        self.ended.set()
+        self.thread.join(timeout=TIMEOUT)
+        self.display.close()
 
 
 class SessionManager:
