@@ -24,5 +24,13 @@ for sample in build/samples/samples/*; do
         echo "Copied the sample $name into scratch/"
     fi
 done
+# A shell that no desktop login started (one under sudo, or in a container) names no runtime
+# folder: Qt would then make /tmp/runtime-$USER and say so at every start. The editor gets one of
+# its own in scratch/ instead.
+if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+    export XDG_RUNTIME_DIR="$scratch/.runtime"
+    mkdir -p "$XDG_RUNTIME_DIR"
+    chmod 700 "$XDG_RUNTIME_DIR"
+fi
 cd "$scratch"
 exec ../build/app/quenfar-editor "$@"

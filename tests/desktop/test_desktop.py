@@ -8,7 +8,7 @@ program shows is read back over the accessibility bus (AT-SPI) and what it store
 
 Usage (inside desktop-session.sh): test_desktop.py EDITOR MAKESAMPLES [unittest arguments]
 Set QUENFAR_DESKTOP_SCREENSHOTS to a folder to keep a screenshot of the screen at each timeout, and
-one of the small main window with its scroll bars (docs/screenshot-small-main-window.png is one).
+one of the small main window with its scroll bars.
 """
 
 import os
@@ -841,6 +841,34 @@ class SessionEnd(DesktopTest):
         self.assertEqual(session.wait_exit(), 0)
         self.assertEqual(session.read(game.file), before)
         wait_for(lambda: manager.process.poll() is not None, "xsm to end its session")
+
+
+class WorkspaceKeys(DesktopTest):
+    """The workspace's own keys, as README gives them: a quick Ctrl+Tab goes back to the window
+    used before, and again to the one before that; Ctrl+Shift+Tab too; the keys typed then land in
+    that window's Name. Ctrl+W closes the active window through its close question."""
+
+    def test_switch_and_close(self):
+        session = self.start()
+        before = session.read(GAMES[2].file)
+        windows = [session.open(game) for game in GAMES.values()]
+        for keys, window in (("ctrl+Tab", windows[1]), ("ctrl+Tab", windows[2]),
+                             ("ctrl+shift+Tab", windows[1])):
+            key(keys)
+            wait_for(lambda: focused(field(window, "Name")),
+                     f"{keys}: the keyboard in Name of “{window.name}”")
+        type_text("Q")
+        self.wait_text(field(windows[1], "Name"), GAMES[2].name + "Q", "Name after Ctrl+Tab")
+
+        key("ctrl+w")
+        question = session.wait_top_level("Quenfar Editor")
+        wait_for(lambda: focused(find(question, pyatspi.ROLE_PUSH_BUTTON, "Yes")),
+                 "the focus on Yes")
+        key("alt+n")
+        session.wait_gone("Quenfar Editor")
+        wait_for(lambda: sorted(session.editors()) == sorted(w.name for w in windows[::2]),
+                 "Ctrl+W to close the window whose question was answered No")
+        self.assertEqual(session.read(GAMES[2].file), before)
 
 
 class ExitAtOnce(DesktopTest):
