@@ -463,6 +463,36 @@ class SecondOpen(DesktopTest):
                                  before)
 
 
+class DialogFolder(DesktopTest):
+    """Once a file has been opened from a folder of its own, every open dialog after it, of any
+    game and after a cancelled one, starts in that folder: the file's bare name typed there opens
+    the copy in that folder, not the one in the folder the editor was started in."""
+
+    def test_next_dialogs_start_where_the_last_file_was(self):
+        session = self.start()
+        folder = session.saves / "Games" / "Quenfar %1 & <b>"
+        folder.mkdir(parents=True)
+        for game in GAMES.values():
+            shutil.copyfile(session.saves / game.file, folder / game.file)
+        _, name_box = session.open_dialog(1)
+        session.choose(name_box, str(folder / GAMES[1].file))
+        session.wait_name_focused(session.editor(str(folder / GAMES[1].file)))
+
+        _, name_box = session.open_dialog(3)
+        key("Escape")
+        session.wait_gone("Open a Character")
+        for game in (GAMES[2], GAMES[3]):
+            with self.subTest(game=game.kind):
+                _, name_box = session.open_dialog(game.kind)
+                self.assertEqual(text_of(name_box), "")
+                session.choose(name_box, game.file)
+                if game.kind == 3:
+                    session.pick(["Down"])
+                path = str(folder / game.file)
+                session.wait_name_focused(
+                    session.editor(f"{path} (Character # 1)" if game.kind == 3 else path))
+
+
 class MenuAccessKeys(DesktopTest):
     """With three windows open, Alt+C and each command's access key runs that command."""
 
