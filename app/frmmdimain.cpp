@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -22,6 +23,7 @@
 #include <QMimeData>
 #include <QScrollBar>
 #include <QSessionManager>
+#include <QTreeView>
 
 #include <algorithm>
 #include <optional>
@@ -190,6 +192,14 @@ std::unique_ptr<QFileDialog> frmMDIMain::makeFileDialog(GameKind kind)
     dialog->setOption(QFileDialog::DontUseNativeDialog);
     dialog->setNameFilter(nameFilterOf(gameInfo(kind)));
     dialog->setIconProvider(&m_fileIcons);
+    // The detail view's size, type and date columns are as wide as what they show, and the names
+    // take the rest: at their default widths the dates and sizes came out cut short.
+    if (auto *details = dialog->findChild<QTreeView *>(QStringLiteral("treeView"))) {
+        QHeaderView *header = details->header();
+        header->setStretchLastSection(false);
+        header->setSectionResizeMode(QHeaderView::ResizeToContents);
+        header->setSectionResizeMode(0, QHeaderView::Stretch);
+    }
     return dialog;
 }
 

@@ -5,6 +5,7 @@
 #include "editor/frmmain.h"
 
 #include <QDir>
+#include <QHeaderView>
 #include <QLabel>
 #include <QListView>
 #include <QLocale>
@@ -16,6 +17,7 @@
 #include <QScrollBar>
 #include <QSessionManager>
 #include <QSignalSpy>
+#include <QTreeView>
 #include <QWindow>
 
 #include <memory>
@@ -67,6 +69,7 @@ private slots:
     void everyOpenStartsWithAFreshDialog();
     void openDialogStartsInTheFolderOfTheLastOpenedFile_data();
     void openDialogStartsInTheFolderOfTheLastOpenedFile();
+    void openDialogShowsEachDetailWhole();
     void newWindowTakesTheKeyboardAtOnce_data();
     void newWindowTakesTheKeyboardAtOnce();
     void keyboardComesBackAfterEachDialog_data();
@@ -1024,6 +1027,39 @@ void TestMainWindow::openDialogStartsInTheFolderOfTheLastOpenedFile()
     if (meanwhile == Meanwhile::FolderRemoved)
         QVERIFY(QDir(QFileInfo(path).absolutePath()).removeRecursively());
     checkNextDialog();
+}
+
+// The open dialog's detail view shows the size, type and date of each file, and its headings,
+// whole: each of those columns is at least as wide as what it shows.
+void TestMainWindow::openDialogShowsEachDetailWhole()
+{
+    writeSample(GameKind::QF1, "hero.tpw");
+    QList<int> widths;
+    QList<int> needed;
+    ModalScript modals;
+    modals.then("filedlg", [&](QWidget *widget) {
+        auto *details = widget->findChild<QTreeView *>(QStringLiteral("treeView"));
+        if (!details || details->model()->rowCount(details->rootIndex()) == 0)
+            return false;
+        const QHeaderView *header = details->header();
+        for (int column = 1; column < header->count(); ++column) {
+            widths << header->sectionSize(column);
+            needed << std::max(
+                static_cast<const QAbstractItemView *>(details)->sizeHintForColumn(column),
+                header->sectionSizeHint(column));
+        }
+        return pressEscape()(widget);
+    });
+    QVERIFY(trigger(m_session.mainWindow(), openItemOf(GameKind::QF1)));
+    QVERIFY2(modals.passed(), qPrintable(modals.report()));
+
+    QCOMPARE(widths.size(), 3);
+    for (qsizetype column = 0; column < widths.size(); ++column)
+        QVERIFY2(widths[column] >= needed[column],
+                 qPrintable(QStringLiteral("column %1 is %2 wide for %3")
+                                .arg(column + 1)
+                                .arg(widths[column])
+                                .arg(needed[column])));
 }
 
 void TestMainWindow::newWindowTakesTheKeyboardAtOnce_data()
