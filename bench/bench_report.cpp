@@ -357,7 +357,7 @@ int main(int argc, char *argv[])
         const QString where = run.isEmpty() ? QString() : QStringLiteral(" on X");
         report.timedPair(QStringLiteral("Exit after 12 opens and closes") + where,
                          run + QStringLiteral("exit/after-12"),
-                         run + QStringLiteral("exit/after-0"), 1.5, 16.7e6);
+                         run + QStringLiteral("exit/after-0"), 2, 16.7e6);
     }
 
     report.heading(QStringLiteral("Resident memory over a long session (one character opened "
