@@ -24,5 +24,13 @@ for sample in build/samples/samples/*; do
         echo "Copied the sample $name into scratch/"
     fi
 done
+# A shell that no desktop login started (one under sudo, or in a container) names no runtime
+# folder: the editor makes none of its own, and Qt would say at every start that it could not. The
+# editor gets one in scratch/ instead.
+if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+    export XDG_RUNTIME_DIR="$scratch/.runtime"
+    mkdir -p "$XDG_RUNTIME_DIR"
+    chmod 700 "$XDG_RUNTIME_DIR"
+fi
 cd "$scratch"
 exec ../build/app/quenfar-editor "$@"

@@ -16,12 +16,14 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QScrollBar>
+#include <QTreeView>
 
 #include <algorithm>
 #include <optional>
@@ -109,7 +111,10 @@ void frmMDIMain::createMenu()
     addLine("mnuLine2");
     addItem("mnuAbout", tr("&About"), &frmMDIMain::showAbout);
     addLine("mnuLine3");
-    addItem("mnuExit", tr("&Exit"), [] { QCoreApplication::exit(0); });
+    addItem("mnuExit", tr("&Exit"), [this] {
+        m_exitChosen = true;
+        QCoreApplication::exit(0);
+    });
     mnuSave->setEnabled(false);
     mnuClose->setEnabled(false);
 
@@ -175,13 +180,24 @@ std::unique_ptr<QFileDialog> frmMDIMain::makeFileDialog(GameKind kind)
 {
     // Made afresh for each open command and gone after it: a kept dialog kept the last name in its
     // name box, ready for the next Enter, and its completion pop-up and focus outlived the command.
-    auto dialog = std::make_unique<QFileDialog>(this, tr("Open a Character"), QDir::currentPath());
+    // It starts where the file last opened in this run lies, once that folder is still there.
+    const QString folder =
+        QFileInfo(m_lastOpenedFolder).isDir() ? m_lastOpenedFolder : QDir::currentPath();
+    auto dialog = std::make_unique<QFileDialog>(this, tr("Open a Character"), folder);
     dialog->setObjectName(QStringLiteral("filedlg"));
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     dialog->setOption(QFileDialog::DontUseNativeDialog);
     dialog->setNameFilter(nameFilterOf(gameInfo(kind)));
     dialog->setIconProvider(&m_fileIcons);
+    // The detail view's size, type and date columns are as wide as what they show, and the names
+    // take the rest: at their default widths the dates and sizes came out cut short.
+    if (auto *details = dialog->findChild<QTreeView *>(QStringLiteral("treeView"))) {
+        QHeaderView *header = details->header();
+        header->setStretchLastSection(false);
+        header->setSectionResizeMode(QHeaderView::ResizeToContents);
+        header->setSectionResizeMode(0, QHeaderView::Stretch);
+    }
     return dialog;
 }
 
@@ -257,6 +273,7 @@ void frmMDIMain::openCharacterFile(GameKind kind, const QString &path)
     frame->resize(frame->sizeHint());
     connect(editor, &frmMain::closed, this, &frmMDIMain::editorClosed);
     editor->Load();
+    m_lastOpenedFolder = QFileInfo(path).absolutePath();
     frame->show();
     // The new window takes the keyboard at once: the first key typed goes into the name.
     activateWindow();

@@ -34,6 +34,9 @@ public:
     // of the desktop session asks it (SessionEnd).
     bool promptToSaveEveryEditor();
 
+    // Whether the Exit command ended the event loop: the program then ends at once (endAtOnce).
+    bool exitChosen() const { return m_exitChosen; }
+
     qint16 intOpenFiles = 0;
     QAction *mnuSave = nullptr;
     QAction *mnuClose = nullptr;
@@ -55,7 +58,11 @@ private:
     void editorClosed();
     void showAbout();
 
+    bool m_exitChosen = false;
     OpenRequest m_request;
+    // The folder of the file last opened in a window, where the next open dialog starts; empty
+    // until then. Kept for this run only.
+    QString m_lastOpenedFolder;
     // The open dialogs' file and folder icons, one set for every dialog: the pixmap cache keeps
     // each icon as drawn, and a dialog's own set of icons added another copy of them all at every
     // open command.

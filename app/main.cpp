@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/endatonce.h"
 #include "app/frmmdimain.h"
 #include "app/sessionmanagerloss.h"
 #include "app/storednothing.h"
@@ -21,5 +22,8 @@ int main(int argc, char *argv[])
     QGuiApplication::setDesktopFileName(QStringLiteral("org.quenfar.CharacterEditor"));
     frmMDIMain window;
     window.showMaximized();
-    return app.exec();
+    const int exitCode = app.exec();
+    if (window.exitChosen())
+        endAtOnce(exitCode);
+    return exitCode;
 }

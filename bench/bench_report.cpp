@@ -350,6 +350,16 @@ int main(int argc, char *argv[])
     for (const QString &run : runs)
         report.memoryRows(run, run.isEmpty() ? QString() : QStringLiteral(" on X"));
 
+    report.heading(QStringLiteral("Exit, from the Enter on Exit in the Character menu to the "
+                                  "end of the process (bound: Exit right after start)"),
+                   pairColumns);
+    for (const QString &run : runs) {
+        const QString where = run.isEmpty() ? QString() : QStringLiteral(" on X");
+        report.timedPair(QStringLiteral("Exit after 12 opens and closes") + where,
+                         run + QStringLiteral("exit/after-12"),
+                         run + QStringLiteral("exit/after-0"), 2, 16.7e6);
+    }
+
     report.heading(QStringLiteral("Resident memory over a long session (one character opened "
                                   "through the open dialog and closed, 100 times)"),
                    QStringLiteral("| Cycles | After 2 | After 100 | Per cycle | Target | |"));

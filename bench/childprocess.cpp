@@ -67,6 +67,7 @@ ChildRun runChild(const std::string &program, const std::vector<std::string> &ar
     close(output[0]);
     int status = 0;
     waitpid(child, &status, 0);
+    run.endedNs = monotonicNow();
 
     std::istringstream lines(text);
     std::string line;
@@ -82,6 +83,8 @@ ChildRun runChild(const std::string &program, const std::vector<std::string> &ar
             run.residentKb = value;
         else if (isReport && what == "rss-base")
             run.baselineResidentKb = value;
+        else if (isReport && what == "exit-chosen")
+            run.exitChosenNs = value;
         else
             messages += line + '\n';
     }

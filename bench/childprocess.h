@@ -16,6 +16,9 @@ struct ChildRun {
     // Where the program reports a size to compare against, such as after its first cycles of
     // opening and closing a character; -1 otherwise.
     long long baselineResidentKb = -1;
+    // Where the program reports choosing Exit: that moment, and the moment it was seen to end.
+    long long exitChosenNs = 0;
+    long long endedNs = 0;
 };
 
 // Starts the program with the arguments, reads its reports until it ends, and waits for it.

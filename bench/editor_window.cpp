@@ -6,9 +6,12 @@
 // through the Character menu and the open dialog (and for a roster the picker), then closes it
 // through the Close command, COUNT times over, each command coming from the event loop as the
 // player's do; it reports its resident size after the second cycle and after the last. Then it
-// ends.
+// ends. Given "--exit FILE COUNT", it takes the same COUNT cycles, then chooses Exit in the
+// Character menu from the keyboard, reporting the moment it presses Enter, and ends as the editor
+// does after Exit.
 #include "bench/firstshow.h"
 
+#include "app/endatonce.h"
 #include "app/frmmdimain.h"
 #include "app/storednothing.h"
 #include "charfile/gameinfo.h"
@@ -18,8 +21,10 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QTimer>
 
@@ -132,28 +137,47 @@ private:
     std::function<void()> m_then;
 };
 
-void cycleOpenClose(frmMDIMain &window, const QString &path, int cycle, int count);
+// Opens the Character menu, moves to Exit and presses Enter, as the player does from the keyboard.
+void chooseExit(frmMDIMain &window)
+{
+    auto *menu = window.findChild<QMenu *>(QStringLiteral("mnuCharacter"));
+    QAction *exit = command(window, "mnuExit");
+    if (!menu)
+        fail("The Character menu is missing.");
+    menu->popup(window.mapToGlobal(QPoint(0, 0)));
+    menu->setActiveAction(exit);
+    report("exit-chosen", monotonicNanoseconds());
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(menu, &enter);
+}
+
+using LastStep = std::function<void()>;
+
+void cycleOpenClose(frmMDIMain &window, const QString &path, int cycle, int count,
+                    const LastStep &then);
 
 // The cycle's window is closed once it has been painted; the next cycle starts once the closed
 // window is gone, deleted from the event loop as between two commands of a player.
-void closeAndGoOn(frmMDIMain &window, const QString &path, int cycle, int count)
+void closeAndGoOn(frmMDIMain &window, const QString &path, int cycle, int count,
+                  const LastStep &then)
 {
     command(window, "mnuClose")->trigger();
     if (window.intOpenFiles != 0)
         fail("The character's window did not close.");
-    QTimer::singleShot(0, &window, [&window, path, cycle, count] {
+    QTimer::singleShot(0, &window, [&window, path, cycle, count, then] {
         if (cycle == 2)
             report("rss-base", residentKilobytes());
         if (cycle < count) {
-            cycleOpenClose(window, path, cycle + 1, count);
+            cycleOpenClose(window, path, cycle + 1, count, then);
             return;
         }
         report("rss", residentKilobytes());
-        QCoreApplication::quit();
+        then();
     });
 }
 
-void cycleOpenClose(frmMDIMain &window, const QString &path, int cycle, int count)
+void cycleOpenClose(frmMDIMain &window, const QString &path, int cycle, int count,
+                    const LastStep &then)
 {
     const std::optional<quenfar::GameKind> kind = quenfar::gameOfFile(path);
     if (!kind)
@@ -166,8 +190,9 @@ void cycleOpenClose(frmMDIMain &window, const QString &path, int cycle, int coun
     auto *editor = window.findChild<QWidget *>(QStringLiteral("frmMain"));
     if (window.intOpenFiles != 1 || !editor)
         fail("The character did not open.");
-    new AfterPaint(editor, &window,
-                   [&window, path, cycle, count] { closeAndGoOn(window, path, cycle, count); });
+    new AfterPaint(editor, &window, [&window, path, cycle, count, then] {
+        closeAndGoOn(window, path, cycle, count, then);
+    });
 }
 
 } // namespace
@@ -186,19 +211,36 @@ int main(int argc, char *argv[])
     const qsizetype cycle = arguments.indexOf(QStringLiteral("--cycle"));
     const QString cycled = cycle > 0 ? arguments.value(cycle + 1) : QString();
     const int cycles = cycle > 0 ? arguments.value(cycle + 2).toInt() : 0;
+    const qsizetype exit = arguments.indexOf(QStringLiteral("--exit"));
+    const QString beforeExit = exit > 0 ? arguments.value(exit + 1) : QString();
+    const int cyclesBeforeExit = exit > 0 ? arguments.value(exit + 2).toInt() : 0;
 
     frmMDIMain window;
-    const FirstExposeProbe probe([&window, roster, count, cycled, cycles] {
-        report("shown", monotonicNanoseconds());
-        if (cycles > 0) {
-            cycleOpenClose(window, cycled, 1, cycles);
-            return;
-        }
-        if (count > 0)
-            openRecords(window, roster, count);
-        report("rss", residentKilobytes());
-        QCoreApplication::quit();
-    });
+    const FirstExposeProbe probe(
+        [&window, roster, count, cycled, cycles, exit, beforeExit, cyclesBeforeExit] {
+            report("shown", monotonicNanoseconds());
+            if (cycles > 0) {
+                cycleOpenClose(window, cycled, 1, cycles, [] { QCoreApplication::quit(); });
+                return;
+            }
+            if (exit > 0 && cyclesBeforeExit > 0) {
+                cycleOpenClose(window, beforeExit, 1, cyclesBeforeExit,
+                               [&window] { chooseExit(window); });
+                return;
+            }
+            if (exit > 0) {
+                report("rss", residentKilobytes());
+                chooseExit(window);
+                return;
+            }
+            if (count > 0)
+                openRecords(window, roster, count);
+            report("rss", residentKilobytes());
+            QCoreApplication::quit();
+        });
     window.showMaximized();
-    return app.exec();
+    const int exitCode = app.exec();
+    if (window.exitChosen())
+        endAtOnce(exitCode);
+    return exitCode;
 }

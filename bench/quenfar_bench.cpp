@@ -535,6 +535,21 @@ void openCloseMemoryBenchmark(benchmark::State &state, std::string program, std:
     }
 }
 
+// The editor takes the cycles of opening the character through the open dialog and closing it,
+// then chooses Exit in the Character menu: from the Enter on Exit to the end of the process.
+void exitBenchmark(benchmark::State &state, std::string program, std::string character, int cycles)
+{
+    const std::vector<std::string> arguments{"--exit", character, std::to_string(cycles)};
+    for (auto _ : state) {
+        const ChildRun run = runChild(program, arguments);
+        if (!run.ok || run.exitChosenNs == 0) {
+            state.SkipWithError(run.ok ? "Exit was not chosen" : run.error.c_str());
+            return;
+        }
+        state.SetIterationTime(double(run.endedNs - run.exitChosenNs) / 1e9);
+    }
+}
+
 void registerAll(const QString &folder)
 {
     for (const GameInfo &info : allGames()) {
@@ -617,6 +632,12 @@ void registerAll(const QString &folder)
     add(QStringLiteral("memory/open-close"), openCloseMemoryBenchmark, editorProgram, character,
         100)
         ->Iterations(1);
+    for (int cycles : {0, 12}) {
+        add(QStringLiteral("exit/after-%1").arg(cycles), exitBenchmark, editorProgram, character,
+            cycles)
+            ->UseManualTime()
+            ->Iterations(5);
+    }
 }
 
 } // namespace

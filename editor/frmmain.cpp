@@ -218,8 +218,12 @@ bool frmMain::SaveCharacter()
     const QLocale locale = playersLocale();
     CharacterSheet tidied = m_form->sheet();
     if (const std::optional<SaveRefusal> refusal = saveRefusal(m_game.kind, tidied, locale)) {
-        showPlainMessage(window(), QMessageBox::Warning, refusalMessage(*refusal));
+        showPlainMessage(window(), QMessageBox::Warning,
+                         tr("Nothing was saved: %1").arg(refusalMessage(*refusal)));
+        // The refused text stands selected, so that what the player types next replaces it.
         m_form->controlOf(refusal->field)->setFocus(Qt::OtherFocusReason);
+        if (QLineEdit *refusedText = m_form->textField(refusal->field))
+            refusedText->selectAll();
         return false;
     }
     ValidateNumbers(tidied, locale);

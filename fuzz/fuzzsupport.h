@@ -26,10 +26,10 @@
 // What a byte of a game's character data holds, as far as a save may change it.
 enum class ByteRole : quint8 { Other, Name, Number, ItemCode, Uses, Zero };
 
-// A game's character data as the file descriptions give it, made from the tests' own layouts
-// (tests/support/testlayout.h, apart from the core's) so that a mistake in the core's layout tables
-// shows up as a changed byte. Offsets count from the start of the character: the file, or the
-// record of a roster.
+// Where a game keeps each field of a character and what each byte of it holds, made from the
+// tests' own layouts (tests/support/testlayout.h, written with literal offsets apart from the
+// core's) so that a mistake in the core's layout tables shows up as a changed byte. Offsets count
+// from the start of the character: the file, or the record of a roster.
 struct ExpectedLayout {
     quenfar::GameKind kind;
     int slotCount;

@@ -2,8 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the benchmarks in a Release tree of their own (the bench preset, in build-bench/), runs
 # them with repetitions and prints the medians of each action beside its lower bound, with their
-# ratios and targets. The start-up and memory benchmarks run a second time on a real X server (Xvfb
-# with the openbox window manager), which this script starts and ends.
+# ratios and targets. The start-up, memory and Exit benchmarks run a second time on a real X server
+# (Xvfb with the openbox window manager), which this script starts and ends.
 # Not a test: timings depend on the machine and its load. Usage: scripts/bench.sh [REPETITIONS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -73,7 +73,7 @@ openbox_pid=$!
 wait_for "openbox" sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"'
 
 x_results="$build/bench/results-x11.json"
-QT_QPA_PLATFORM=xcb run_benchmarks "$x_results" --benchmark_filter='^(startup|memory)/'
+QT_QPA_PLATFORM=xcb run_benchmarks "$x_results" --benchmark_filter='^(startup|memory|exit)/'
 end_x_server
 
 echo

@@ -28,7 +28,8 @@ BUILD_PACKAGES=(build-essential cmake ninja-build qt6-base-dev qt6-base-dev-tool
     libice-dev)
 
 # What the desktop tests (tests/desktop/) need besides: an X server, a window manager, key input
-# through the X server, a session bus with the accessibility bus, Python's AT-SPI client, and a
-# session manager (xsm, with the iceauth it runs).
+# through the X server, a session bus with the accessibility bus, Python's AT-SPI client, Python's
+# X client (for a stand-in clipboard manager), and a session manager (xsm, with the iceauth it
+# runs).
 DESKTOP_PACKAGES=(xvfb openbox xdotool x11-utils dbus-daemon dbus-bin at-spi2-core python3-pyatspi
-    x11-session-utils x11-xserver-utils)
+    x11-session-utils x11-xserver-utils python3-xlib)

@@ -2,7 +2,13 @@
 """Takes the screenshots of docs/ from the built editor, on the desktop that
 tests/desktop/desktop-session.sh provides: each game's sample character opened from the keyboard,
 and the Quenfar 3 one again at scale factor 2. Each picture is the character's window with its
-frame and caption, cut from a screenshot of the whole screen (ImageMagick's import).
+frame and caption, and the keyboard in Name as after every open, cut from a screenshot of the
+whole screen (ImageMagick's import).
+
+The editor sees the samples where a player keeps saves, /home/player/Games/Quenfar N/, and that
+home folder as its own: a folder of the script's scratch space is mounted over /home for the
+editor alone (a user and mount namespace of its own, unshare(1)), so nothing outside the scratch
+space is written and the captions read as a player's.
 
 Usage (inside desktop-session.sh): screenshots.py EDITOR MAKESAMPLES FOLDER
 """
@@ -20,7 +26,7 @@ import pyatspi
 # The desktop tests' own ways of finding controls and sending keys.
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "tests" / "desktop"))
 import test_desktop  # noqa: E402
-from test_desktop import children, descendants, find, has_state, key  # noqa: E402
+from test_desktop import children, find, has_state, key  # noqa: E402
 
 TIMEOUT = 10.0
 
@@ -31,6 +37,24 @@ SHOTS = [
     (3, "THIEVES.INF", ["Tab", "Tab", "Down", "Down"], "screenshot-quenfar3.png", 1),
     (3, "THIEVES.INF", ["Tab", "Tab", "Down", "Down"], "screenshot-quenfar3-scale2.png", 2),
 ]
+
+# The player's home as the editor sees it, and the game's folder of saves in it.
+PLAYER_HOME = "/home/player"
+
+
+def game_folder(kind):
+    return f"Games/Quenfar {kind}"
+
+
+def in_player_home(homes, command):
+    """The command, run with homes (a folder of the scratch space) mounted over /home: in a user
+    namespace of its own, where it may mount, and in a second one inside it that gives it back
+    the caller's own user and group ids, which the session bus and the X server know."""
+    mount_then_run = ('mount --bind "$1" /home && shift && '
+                      f'exec unshare --user --map-user={os.getuid()} --map-group={os.getgid()} '
+                      '-- "$@"')
+    return ["unshare", "--user", "--map-root-user", "--mount", "--", "sh", "-c", mount_then_run,
+            "sh", str(homes), *command]
 
 
 def wait_for(probe, what):
@@ -59,15 +83,21 @@ def native_box(accessible, window_id, frame):
 
 def shoot(editor, makesamples, folder, shot):
     kind, file_name, picker_keys, picture, scale = shot
-    # The samples in a folder of a short name, which the window's caption shows; the home folder
-    # in the desktop's own temporary folder.
-    saves = Path(tempfile.mkdtemp(prefix="Quenfar-", dir="/tmp"))
-    home = Path(tempfile.mkdtemp(prefix="home-"))
+    # The homes that the editor sees as /home, in the desktop's own temporary folder; the samples
+    # in the player's folder of the game's saves, where the editor starts.
+    homes = Path(tempfile.mkdtemp(prefix="homes-"))
+    saves = homes / "player" / game_folder(kind)
     try:
+        saves.mkdir(parents=True)
         subprocess.run([makesamples, str(saves)], check=True)
-        environment = dict(os.environ, HOME=str(home), QT_QPA_PLATFORM="xcb",
+        environment = dict(os.environ, HOME=PLAYER_HOME, QT_QPA_PLATFORM="xcb",
                            QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_SCALE_FACTOR=str(scale))
-        process = subprocess.Popen([editor], cwd=saves, env=environment)
+        for name in ("XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME"):
+            environment.pop(name, None)
+        process = subprocess.Popen(
+            in_player_home(homes, ["sh", "-c", f'cd "{PLAYER_HOME}/{game_folder(kind)}" && '
+                                   f'exec "$0"', editor]),
+            env=environment)
         try:
             desktop = pyatspi.Registry.getDesktop(0)
             application = wait_for(
@@ -96,22 +126,10 @@ def shoot(editor, makesamples, folder, shot):
             window = wait_for(lambda: next(w for w in children(area) if w is not None),
                               "the character's window")
             name = wait_for(lambda: find(window, pyatspi.ROLE_TEXT, "Name"), "the Name field")
+            caption = f"{PLAYER_HOME}/{game_folder(kind)}/{file_name}"
+            if not window.name.startswith(caption):
+                raise AssertionError(f"the caption reads “{window.name}”, not “{caption}…”")
             wait_for(lambda: has_state(name, pyatspi.STATE_FOCUSED), "the focus in Name")
-            # Into Item #1, where no cursor blinks: the list a click opens, closed again. A
-            # click that the window takes only to come forward is made again.
-            item = min((c for c in descendants(window) if c.getRole() == pyatspi.ROLE_COMBO_BOX
-                        and has_state(c, pyatspi.STATE_SHOWING)),
-                       key=lambda c: c.get_extents(pyatspi.DESKTOP_COORDS).y)
-            x, y, width, height = native_box(item, window_id, main)
-            for _ in range(3):
-                subprocess.run(["xdotool", "mousemove", str(x + width // 3),
-                                str(y + height // 2), "click", "1"], check=True)
-                time.sleep(0.5)
-                key("Escape")
-                time.sleep(0.2)
-                if has_state(item, pyatspi.STATE_FOCUSED):
-                    break
-            wait_for(lambda: has_state(item, pyatspi.STATE_FOCUSED), "the focus in Item #1")
             subprocess.run(["xdotool", "mousemove", "0", "0"], check=True)
             time.sleep(0.5)
             x, y, width, height = native_box(window, window_id, main)
@@ -122,8 +140,7 @@ def shoot(editor, makesamples, folder, shot):
             process.terminate()
             process.wait(timeout=TIMEOUT)
     finally:
-        shutil.rmtree(saves, ignore_errors=True)
-        shutil.rmtree(home, ignore_errors=True)
+        shutil.rmtree(homes, ignore_errors=True)
 
 
 def main():

@@ -8,7 +8,7 @@ program shows is read back over the accessibility bus (AT-SPI) and what it store
 
 Usage (inside desktop-session.sh): test_desktop.py EDITOR MAKESAMPLES DRAG_SOURCE [unittest arguments]
 Set QUENFAR_DESKTOP_SCREENSHOTS to a folder to keep a screenshot of the screen at each timeout, and
-one of the small main window with its scroll bars (docs/screenshot-small-main-window.png is one).
+one of the small main window with its scroll bars.
 """
 
 import os
@@ -18,12 +18,15 @@ import signal
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 import unittest
 from dataclasses import dataclass
 from pathlib import Path
 
 import pyatspi
+import Xlib.display
+import Xlib.X
 
 EDITOR = ""
 MAKESAMPLES = ""
@@ -476,6 +479,36 @@ class SecondOpen(DesktopTest):
                                  before)
 
 
+class DialogFolder(DesktopTest):
+    """Once a file has been opened from a folder of its own, every open dialog after it, of any
+    game and after a cancelled one, starts in that folder: the file's bare name typed there opens
+    the copy in that folder, not the one in the folder the editor was started in."""
+
+    def test_next_dialogs_start_where_the_last_file_was(self):
+        session = self.start()
+        folder = session.saves / "Games" / "Quenfar %1 & <b>"
+        folder.mkdir(parents=True)
+        for game in GAMES.values():
+            shutil.copyfile(session.saves / game.file, folder / game.file)
+        _, name_box = session.open_dialog(1)
+        session.choose(name_box, str(folder / GAMES[1].file))
+        session.wait_name_focused(session.editor(str(folder / GAMES[1].file)))
+
+        _, name_box = session.open_dialog(3)
+        key("Escape")
+        session.wait_gone("Open a Character")
+        for game in (GAMES[2], GAMES[3]):
+            with self.subTest(game=game.kind):
+                _, name_box = session.open_dialog(game.kind)
+                self.assertEqual(text_of(name_box), "")
+                session.choose(name_box, game.file)
+                if game.kind == 3:
+                    session.pick(["Down"])
+                path = str(folder / game.file)
+                session.wait_name_focused(
+                    session.editor(f"{path} (Character # 1)" if game.kind == 3 else path))
+
+
 class MenuAccessKeys(DesktopTest):
     """With three windows open, Alt+C and each command's access key runs that command."""
 
@@ -689,9 +722,10 @@ class WrongGameQuestion(DesktopTest):
 
 
 class RefusedSave(DesktopTest):
-    """A save the limits refuse changes no text: once its warning is answered, the keyboard is in
-    the refused field and Gold still reads as typed; with the field mended, the save tidies Gold
-    and writes."""
+    """A save the limits refuse changes no text: its warning says nothing was saved, and once it
+    is answered the keyboard is in the refused field with its text selected, so the next key
+    replaces it, and Gold still reads as typed; with the field mended, the save tidies Gold and
+    writes."""
 
     def test_refusal_changes_nothing_and_the_keys_go_to_the_field(self):
         session = self.start()
@@ -706,16 +740,18 @@ class RefusedSave(DesktopTest):
             self.wait_text(control, "-" * len(keys) + text, control.name)
 
         session.menu("s")
-        session.wait_top_level("Quenfar Editor")
+        warning = session.wait_top_level("Quenfar Editor")
+        texts = [c.name for c in descendants(warning) if c.getRole() == pyatspi.ROLE_LABEL]
+        self.assertIn("Nothing was saved: Hit Points (Max) must be a whole number from -32768 to "
+                      "32767.", texts)
         key("Return")
         session.wait_gone("Quenfar Editor")
-        type_text("1")
-        self.wait_text(hit_points, "-400001", "Hit Points (Max) after the warning")
+        type_text("4")
+        self.wait_text(hit_points, "4", "Hit Points (Max) after the warning, its text replaced")
         self.assertEqual(text_of(gold), "12o5")
         self.assertEqual(session.read("Aldric.tpw"), before)
 
-        key("ctrl+a")
-        type_text("40")
+        type_text("0")
         self.wait_text(hit_points, "40", "Hit Points (Max), mended")
         session.menu("s")
         self.wait_text(gold, "0", "Gold, tidied by the save")
@@ -1040,6 +1076,97 @@ def main_thread_state(pid):
     """The scheduler's state of a program's main thread: "S" asleep, "R" running or ready."""
     with open(f"/proc/{pid}/stat") as stat:
         return stat.read().rsplit(")", 1)[1].split()[0]
+class WorkspaceKeys(DesktopTest):
+    """The workspace's own keys, as README gives them: a quick Ctrl+Tab goes back to the window
+    used before, and again to the one before that; Ctrl+Shift+Tab too; the keys typed then land in
+    that window's Name. Ctrl+W closes the active window through its close question."""
+
+    def test_switch_and_close(self):
+        session = self.start()
+        before = session.read(GAMES[2].file)
+        windows = [session.open(game) for game in GAMES.values()]
+        for keys, window in (("ctrl+Tab", windows[1]), ("ctrl+Tab", windows[2]),
+                             ("ctrl+shift+Tab", windows[1])):
+            key(keys)
+            wait_for(lambda: focused(field(window, "Name")),
+                     f"{keys}: the keyboard in Name of “{window.name}”")
+        type_text("Q")
+        self.wait_text(field(windows[1], "Name"), GAMES[2].name + "Q", "Name after Ctrl+Tab")
+
+        key("ctrl+w")
+        question = session.wait_top_level("Quenfar Editor")
+        wait_for(lambda: focused(find(question, pyatspi.ROLE_PUSH_BUTTON, "Yes")),
+                 "the focus on Yes")
+        key("alt+n")
+        session.wait_gone("Quenfar Editor")
+        wait_for(lambda: sorted(session.editors()) == sorted(w.name for w in windows[::2]),
+                 "Ctrl+W to close the window whose question was answered No")
+        self.assertEqual(session.read(GAMES[2].file), before)
+
+
+class ExitAtOnce(DesktopTest):
+    """Exit, with text copied in a field and a clipboard manager on the desktop (as the usual
+    desktops have), ends the program at once: the manager is never asked to take the copied text,
+    which on the toolkit's own way out keeps the program waiting until the manager has it."""
+
+    def test_copied_text_keeps_nothing_waiting(self):
+        manager = ClipboardManager()
+        self.addCleanup(manager.end)
+        session = self.start()
+        game = GAMES[2]
+        before = session.read(game.file)
+        window = session.open(game)
+        name = field(window, "Name")
+        type_text("Zed")
+        self.wait_text(name, game.name + "Zed", "Name")
+        key("ctrl+a", "ctrl+c")
+        wait_for(lambda: manager.clipboard_owned_by_another(), "the copy to take the clipboard")
+        session.menu("e")
+        self.assertEqual(session.wait_exit(), 0)
+        self.assertFalse(manager.asked_to_save.is_set(),
+                         "the ending program asked the clipboard manager to take the clipboard")
+        self.assertEqual(session.read(game.file), before)
+
+
+class ClipboardManager:
+    """A clipboard manager that owns the CLIPBOARD_MANAGER selection, notes whether a program
+    asks it to save the clipboard (SAVE_TARGETS) and never answers, as a busy one would not."""
+
+    def __init__(self):
+        self.display = Xlib.display.Display()
+        self.window = self.display.screen().root.create_window(0, 0, 1, 1, 0, Xlib.X.CopyFromParent)
+        self.manager = self.display.intern_atom("CLIPBOARD_MANAGER")
+        self.save_targets = self.display.intern_atom("SAVE_TARGETS")
+        self.clipboard = self.display.intern_atom("CLIPBOARD")
+        self.window.set_selection_owner(self.manager, Xlib.X.CurrentTime)
+        self.display.sync()
+        self.asked_to_save = threading.Event()
+        self.ended = threading.Event()
+        self.thread = threading.Thread(target=self._listen, daemon=True)
+        self.thread.start()
+
+    def _listen(self):
+        while not self.ended.is_set():
+            if not self.display.pending_events():
+                time.sleep(0.01)
+                continue
+            event = self.display.next_event()
+            if event.type == Xlib.X.SelectionRequest and event.target == self.save_targets:
+                self.asked_to_save.set()
+
+    def clipboard_owned_by_another(self):
+        """Asked over a connection of its own, apart from the listening one."""
+        other = Xlib.display.Display()
+        try:
+            owner = other.get_selection_owner(other.intern_atom("CLIPBOARD"))
+            return owner not in (Xlib.X.NONE, 0)
+        finally:
+            other.close()
+
+    def end(self):
+        self.ended.set()
+        self.thread.join(timeout=TIMEOUT)
+        self.display.close()
 
 
 class SessionManager:

@@ -187,6 +187,8 @@ private slots:
     void refusedSaveNamesTheFaultAndWritesNothing();
     void refusedSaveLeavesEveryTextAsTyped_data();
     void refusedSaveLeavesEveryTextAsTyped();
+    void refusedSaveSaysNothingWasSavedAndSelectsTheRefusedText_data();
+    void refusedSaveSaysNothingWasSavedAndSelectsTheRefusedText();
     void failedSaveAtYesKeepsTheWindowOpen_data();
     void failedSaveAtYesKeepsTheWindowOpen();
     void failingFileCallKeepsTheEditsAndTheOldBytes_data();
@@ -907,7 +909,7 @@ void TestEditorWindow::refusedSaveLeavesEveryTextAsTyped()
 
     QCOMPARE(warning.title, QStringLiteral("Quenfar Editor"));
     QCOMPARE(warning.icon, QMessageBox::Warning);
-    QCOMPARE(warning.text, reason);
+    QCOMPARE(warning.text, QStringLiteral("Nothing was saved: ") + reason);
     for (const TypedField &typed : std::as_const(fields))
         QCOMPARE(fieldBox(editor, typed.field)->text(), typed.typed);
     QCOMPARE(readWhole(path), before);
@@ -932,6 +934,84 @@ void TestEditorWindow::refusedSaveLeavesEveryTextAsTyped()
             QCOMPARE(fixture::storedNumber(saved, offset, width), typed.stored);
         }
     }
+}
+
+void TestEditorWindow::refusedSaveSaysNothingWasSavedAndSelectsTheRefusedText_data()
+{
+    using quenfar::FieldKind;
+    using quenfar::SheetField;
+    QTest::addColumn<GameKind>("game");
+    QTest::addColumn<SheetField>("refused");
+    // Typed into the field; for an item slot, its selection is taken away instead.
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("Quenfar 1, a name the code page lacks")
+        << GameKind::QF1 << SheetField{FieldKind::Name, 0} << QStringLiteral("Bo\u0141")
+        << QStringLiteral("Nothing was saved: Name cannot hold the character \u201C\u0141\u201D.");
+    QTest::newRow("Quenfar 1, hit points below -32768")
+        << GameKind::QF1 << SheetField{FieldKind::HitPointsMax, 0} << QStringLiteral("-40000")
+        << QStringLiteral(
+               "Nothing was saved: Hit Points (Max) must be a whole number from -32768 to 32767.");
+    QTest::newRow("Quenfar 2, uses above 255")
+        << GameKind::QF2 << SheetField{FieldKind::ItemExtra, 3} << QStringLiteral("300")
+        << QStringLiteral("Nothing was saved: Item #3 Uses must be a whole number from 0 to 255.");
+    QTest::newRow("Quenfar 2, a slot with no item")
+        << GameKind::QF2 << SheetField{FieldKind::Item, 6} << QString()
+        << QStringLiteral("Nothing was saved: Item #6 has no item chosen. Choose one, or "
+                          "\u201CNone\u201D for an empty slot.");
+    QTest::newRow("Quenfar 3, gold below -2147483648")
+        << GameKind::QF3 << SheetField{FieldKind::Gold, 0} << QStringLiteral("-2147483649")
+        << QStringLiteral("Nothing was saved: Gold must be a whole number from -2147483648 to "
+                          "2147483647.");
+    QTest::newRow("Quenfar 3, a slot with no item")
+        << GameKind::QF3 << SheetField{FieldKind::Item, 11} << QString()
+        << QStringLiteral("Nothing was saved: Item #11 has no item chosen. Choose one, or "
+                          "\u201CNone\u201D for an empty slot.");
+}
+
+// A save the limits refuse says that nothing was saved, then the refusal's own words; the refused
+// field takes the keyboard with its whole text selected, so that the next keys replace it. An item
+// slot with no item chosen takes the keyboard. Nothing is written.
+void TestEditorWindow::refusedSaveSaysNothingWasSavedAndSelectsTheRefusedText()
+{
+    QFETCH(GameKind, game);
+    QFETCH(quenfar::SheetField, refused);
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+
+    QString path;
+    frmMain *editor = openSample(game, &path);
+    QVERIFY(editor);
+    const bool isItem = refused.kind == quenfar::FieldKind::Item;
+    QWidget *control =
+        isItem ? static_cast<QWidget *>(selector(editor, refused.slot)) : fieldBox(editor, refused);
+    if (isItem)
+        selector(editor, refused.slot)->setCurrentIndex(-1);
+    else
+        typeInto(control, typed);
+    // The keyboard is elsewhere, at the end of another field's text.
+    QLineEdit *elsewhere = textBox(editor, "txtExperience");
+    elsewhere->setFocus(Qt::OtherFocusReason);
+    elsewhere->end(false);
+    const QByteArray before = readWhole(path);
+
+    SeenBox warning;
+    ModalScript refusing;
+    refusing.then("QMessageBox", answerBox(QMessageBox::Ok, &warning));
+    QVERIFY(trigger(m_session.mainWindow(), "mnuSave"));
+    QVERIFY2(refusing.passed(), qPrintable(refusing.report()));
+
+    QCOMPARE(warning.text, message);
+    QCOMPARE(warning.icon, QMessageBox::Warning);
+    QCOMPARE(readWhole(path), before);
+    QTRY_COMPARE(m_session.mainWindow()->focusWidget(), control);
+    if (isItem)
+        return;
+    auto *refusedText = static_cast<QLineEdit *>(control);
+    QCOMPARE(refusedText->selectedText(), typed);
+    QTest::keyClicks(m_session.mainWindow()->focusWidget(), QStringLiteral("7"));
+    QCOMPARE(refusedText->text(), QStringLiteral("7"));
 }
 
 void TestEditorWindow::failedSaveAtYesKeepsTheWindowOpen_data()

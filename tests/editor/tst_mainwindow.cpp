@@ -5,6 +5,7 @@
 #include "editor/frmmain.h"
 
 #include <QDir>
+#include <QHeaderView>
 #include <QLabel>
 #include <QListView>
 #include <QLocale>
@@ -16,6 +17,7 @@
 #include <QScrollBar>
 #include <QSessionManager>
 #include <QSignalSpy>
+#include <QTreeView>
 #include <QWindow>
 
 #include <memory>
@@ -65,6 +67,9 @@ private slots:
     void aboutBoxClosesWithEnterAndEscape();
     void everyOpenStartsWithAFreshDialog_data();
     void everyOpenStartsWithAFreshDialog();
+    void openDialogStartsInTheFolderOfTheLastOpenedFile_data();
+    void openDialogStartsInTheFolderOfTheLastOpenedFile();
+    void openDialogShowsEachDetailWhole();
     void newWindowTakesTheKeyboardAtOnce_data();
     void newWindowTakesTheKeyboardAtOnce();
     void keyboardComesBackAfterEachDialog_data();
@@ -909,6 +914,152 @@ void TestMainWindow::everyOpenStartsWithAFreshDialog()
     QTRY_VERIFY(!seen.dialog);
     QVERIFY(m_session.mainWindow()->findChildren<QFileDialog *>().isEmpty());
     QCOMPARE(editors(m_session.mainWindow()).size(), 1);
+}
+
+namespace {
+
+// How the first file comes to the editor, and what follows before the next open dialog.
+enum class FirstOpen { ByDialog, ByDialogPickerCancelled, ByDrop, ByDropPickerCancelled };
+enum class Meanwhile { Nothing, TwoCancelledDialogs, FolderRemoved };
+
+} // namespace
+
+Q_DECLARE_METATYPE(FirstOpen)
+Q_DECLARE_METATYPE(Meanwhile)
+
+void TestMainWindow::openDialogStartsInTheFolderOfTheLastOpenedFile_data()
+{
+    QTest::addColumn<GameKind>("firstGame");
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<FirstOpen>("firstOpen");
+    QTest::addColumn<Meanwhile>("meanwhile");
+    QTest::addColumn<GameKind>("nextGame");
+    // Whether the next dialog starts in the first file's folder, or else in the working folder.
+    QTest::addColumn<bool>("startsThere");
+
+    QTest::newRow("Quenfar 1 opened, then Quenfar 1")
+        << GameKind::QF1 << "Games/Quenfar 1" << FirstOpen::ByDialog << Meanwhile::Nothing
+        << GameKind::QF1 << true;
+    QTest::newRow("Quenfar 3 opened, then Quenfar 1")
+        << GameKind::QF3 << "Games/Quenfar 3" << FirstOpen::ByDialog << Meanwhile::Nothing
+        << GameKind::QF1 << true;
+    QTest::newRow("Quenfar 2 opened, two dialogs cancelled, then Quenfar 3")
+        << GameKind::QF2 << "Games/Quenfar 2" << FirstOpen::ByDialog
+        << Meanwhile::TwoCancelledDialogs << GameKind::QF3 << true;
+    QTest::newRow("Quenfar 1 dropped, then Quenfar 2")
+        << GameKind::QF1 << "Downloads" << FirstOpen::ByDrop << Meanwhile::Nothing << GameKind::QF2
+        << true;
+    QTest::newRow("Quenfar 3 dropped, then Quenfar 3")
+        << GameKind::QF3 << "Downloads/%1 & more" << FirstOpen::ByDrop << Meanwhile::Nothing
+        << GameKind::QF3 << true;
+    QTest::newRow("Quenfar 3 chosen, its picker cancelled")
+        << GameKind::QF3 << "Games/Quenfar 3" << FirstOpen::ByDialogPickerCancelled
+        << Meanwhile::Nothing << GameKind::QF2 << false;
+    QTest::newRow("Quenfar 3 dropped, its picker cancelled")
+        << GameKind::QF3 << "Downloads" << FirstOpen::ByDropPickerCancelled << Meanwhile::Nothing
+        << GameKind::QF1 << false;
+    QTest::newRow("Quenfar 2 opened, its folder removed since")
+        << GameKind::QF2 << "Old saves" << FirstOpen::ByDialog << Meanwhile::FolderRemoved
+        << GameKind::QF2 << false;
+}
+
+// Each open dialog of a run starts in the folder of the file last opened in a window, through the
+// dialog or by a drop, whatever the game; with its name box empty and the next game's filter. A
+// cancelled dialog or picker changes nothing, and a folder no longer there gives way to the
+// working folder.
+void TestMainWindow::openDialogStartsInTheFolderOfTheLastOpenedFile()
+{
+    QFETCH(GameKind, firstGame);
+    QFETCH(QString, folder);
+    QFETCH(FirstOpen, firstOpen);
+    QFETCH(Meanwhile, meanwhile);
+    QFETCH(GameKind, nextGame);
+    QFETCH(bool, startsThere);
+
+    QWidget *main = m_session.mainWindow();
+    QVERIFY(QDir(m_session.folder()).mkpath(folder));
+    const QString fileName =
+        QStringList{"hero.tpw", "rogue.tw", "THIEVES.INF"}[quenfar::gameNumber(firstGame) - 1];
+    const QString path = writeSample(firstGame, folder + QLatin1Char('/') + fileName);
+    const bool pickerCancelled = firstOpen == FirstOpen::ByDialogPickerCancelled ||
+                                 firstOpen == FirstOpen::ByDropPickerCancelled;
+
+    ModalScript first;
+    if (firstOpen == FirstOpen::ByDialog || firstOpen == FirstOpen::ByDialogPickerCancelled) {
+        first.then("filedlg", chooseFile(path));
+        if (firstGame == GameKind::QF3)
+            first.then("frmQF3Char", pickerCancelled ? pressEscape() : pickRecord(0));
+        QVERIFY(trigger(main, openItemOf(firstGame)));
+    } else {
+        if (firstGame == GameKind::QF3)
+            first.then("frmQF3Char", pickerCancelled ? pressEscape() : pickRecord(0));
+        const auto data = std::make_unique<QMimeData>();
+        data->setUrls({QUrl::fromLocalFile(path)});
+        const QPoint centre = main->rect().center();
+        QDragEnterEvent enter(centre, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(main, &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(centre, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(main, &drop);
+    }
+    QTRY_VERIFY2(first.passed(), qPrintable(first.report()));
+    QTRY_COMPARE(editors(main).size(), pickerCancelled ? 0 : 1);
+
+    const QString expected =
+        QDir(startsThere ? QFileInfo(path).absolutePath() : m_session.folder()).absolutePath();
+    auto checkNextDialog = [&] {
+        SeenDialog seen;
+        ModalScript next;
+        next.then("filedlg", noteDialogThenEscape(&seen));
+        QVERIFY(trigger(main, openItemOf(nextGame)));
+        QVERIFY2(next.passed(), qPrintable(next.report()));
+        QCOMPARE(seen.directory, expected);
+        QCOMPARE(seen.nameBox, QString());
+        QCOMPARE(seen.filters, QStringList{filterOfGame(nextGame)});
+    };
+    if (meanwhile == Meanwhile::TwoCancelledDialogs) {
+        for (int cancelled = 0; cancelled < 2; ++cancelled) {
+            checkNextDialog();
+            if (QTest::currentTestFailed())
+                return;
+        }
+    }
+    if (meanwhile == Meanwhile::FolderRemoved)
+        QVERIFY(QDir(QFileInfo(path).absolutePath()).removeRecursively());
+    checkNextDialog();
+}
+
+// The open dialog's detail view shows the size, type and date of each file, and its headings,
+// whole: each of those columns is at least as wide as what it shows.
+void TestMainWindow::openDialogShowsEachDetailWhole()
+{
+    writeSample(GameKind::QF1, "hero.tpw");
+    QList<int> widths;
+    QList<int> needed;
+    ModalScript modals;
+    modals.then("filedlg", [&](QWidget *widget) {
+        auto *details = widget->findChild<QTreeView *>(QStringLiteral("treeView"));
+        if (!details || details->model()->rowCount(details->rootIndex()) == 0)
+            return false;
+        const QHeaderView *header = details->header();
+        for (int column = 1; column < header->count(); ++column) {
+            widths << header->sectionSize(column);
+            needed << std::max(
+                static_cast<const QAbstractItemView *>(details)->sizeHintForColumn(column),
+                header->sectionSizeHint(column));
+        }
+        return pressEscape()(widget);
+    });
+    QVERIFY(trigger(m_session.mainWindow(), openItemOf(GameKind::QF1)));
+    QVERIFY2(modals.passed(), qPrintable(modals.report()));
+
+    QCOMPARE(widths.size(), 3);
+    for (qsizetype column = 0; column < widths.size(); ++column)
+        QVERIFY2(widths[column] >= needed[column],
+                 qPrintable(QStringLiteral("column %1 is %2 wide for %3")
+                                .arg(column + 1)
+                                .arg(widths[column])
+                                .arg(needed[column])));
 }
 
 void TestMainWindow::newWindowTakesTheKeyboardAtOnce_data()
