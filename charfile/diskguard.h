@@ -56,7 +56,8 @@ struct DiskChange {
     bool cutShort = false;
 };
 
-DiskChange diskChange(const GameLayout &layout, const QByteArray &expected, const QByteArray &found);
+DiskChange diskChange(const GameLayout &layout, const QByteArray &expected,
+                      const QByteArray &found);
 
 // Where a save writes one character: the file by its identity and path, and the character's start
 // in it.
