@@ -86,18 +86,18 @@ void TestCaptions::captionCases()
     QTest::addColumn<QString>("end");
     QTest::addColumn<bool>("whole");
 
-    const QStringList deep = {"home", "player", "Documents", "Games", "Quenfar",
-                              "saved games", "the third campaign", "saves"};
-    QTest::newRow("Quenfar 3, a deep folder")
-        << GameKind::QF3 << deep << "THIEVES.INF" << "/saves/THIEVES.INF (Character # 2)" << false;
+    const QStringList deep = {"home",    "player",      "Documents",          "Games",
+                              "Quenfar", "saved games", "the third campaign", "saves"};
+    QTest::newRow("Quenfar 3, a deep folder") << GameKind::QF3 << deep << "THIEVES.INF"
+                                              << "/saves/THIEVES.INF (Character # 2)" << false;
     QTest::newRow("Quenfar 1, a deep folder and a long name")
         << GameKind::QF1 << deep << "Aldric the Wanderer of the Northern Reaches.tpw"
         << "/Aldric the Wanderer of the Northern Reaches.tpw" << false;
     QTest::newRow("Quenfar 2, a folder with a name like markup")
         << GameKind::QF2 << (deep + QStringList{"%1 & <b>more</b>"}) << "rogue.tw"
         << "/%1 & <b>more</b>/rogue.tw" << false;
-    QTest::newRow("Quenfar 2, a short path")
-        << GameKind::QF2 << QStringList{} << "rogue.tw" << "/rogue.tw" << true;
+    QTest::newRow("Quenfar 2, a short path") << GameKind::QF2 << QStringList{} << "rogue.tw"
+                                             << "/rogue.tw" << true;
 }
 
 QMdiSubWindow *TestCaptions::openUnder(GameKind game, const QStringList &folders,

@@ -73,14 +73,7 @@ QString noMatchWords(const QString &typed)
 }
 
 // How the player picks an item in a selector the keyboard is in.
-enum class Pick {
-    OfferEnter,
-    OfferClick,
-    ListClick,
-    ArrowKey,
-    TypedNameEnter,
-    Escape
-};
+enum class Pick { OfferEnter, OfferClick, ListClick, ArrowKey, TypedNameEnter, Escape };
 
 // How a search that no name answers ends.
 enum class Ending { Escape, Enter, Tab, TypedBack, WindowMoved };
@@ -183,7 +176,8 @@ void TestItemList::clickOpensWholeRowsAroundTheChosenItem()
     QCOMPARE(shown % rowHeight, 0);
     const int rows = shown / rowHeight;
     const int chrome = popup->height() - shown;
-    const int room = std::max(screen.bottom() - comboPlace.bottom(), comboPlace.top() - screen.top());
+    const int room =
+        std::max(screen.bottom() - comboPlace.bottom(), comboPlace.top() - screen.top());
     const int wanted = std::min(combo->maxVisibleItems(), (room - chrome) / rowHeight);
     QVERIFY2(rows >= wanted - 1 && rows <= combo->maxVisibleItems(),
              qPrintable(QStringLiteral("%1 rows shown, %2 wanted").arg(rows).arg(wanted)));
@@ -192,7 +186,8 @@ void TestItemList::clickOpensWholeRowsAroundTheChosenItem()
     const int above = chosen - top;
     const int below = rows - 1 - above;
     const int half = (rows - 1) / 2;
-    QVERIFY2(above >= std::min(chosen, half) && below >= std::min(combo->count() - 1 - chosen, half),
+    QVERIFY2(above >= std::min(chosen, half) &&
+                 below >= std::min(combo->count() - 1 - chosen, half),
              qPrintable(QStringLiteral("item %1 of %2, %3 rows above it and %4 below")
                             .arg(chosen)
                             .arg(combo->count())
@@ -315,12 +310,18 @@ void TestItemList::textNoNameHoldsIsSaidBesideTheSelector_data()
     QTest::addColumn<QString>("more");
     QTest::addColumn<Ending>("ending");
 
-    QTest::newRow("Escape") << "lamp" << "z" << Ending::Escape;
-    QTest::newRow("Enter") << "lamp" << "z" << Ending::Enter;
-    QTest::newRow("Tab to the next field") << "lamp" << "z" << Ending::Tab;
-    QTest::newRow("Backspace back to a name") << "lamp" << "z" << Ending::TypedBack;
-    QTest::newRow("the window moved meanwhile") << "lamp" << "z" << Ending::WindowMoved;
-    QTest::newRow("text like markup, Escape") << "lamp" << "%1&<b>" << Ending::Escape;
+    QTest::newRow("Escape") << "lamp"
+                            << "z" << Ending::Escape;
+    QTest::newRow("Enter") << "lamp"
+                           << "z" << Ending::Enter;
+    QTest::newRow("Tab to the next field") << "lamp"
+                                           << "z" << Ending::Tab;
+    QTest::newRow("Backspace back to a name") << "lamp"
+                                              << "z" << Ending::TypedBack;
+    QTest::newRow("the window moved meanwhile") << "lamp"
+                                                << "z" << Ending::WindowMoved;
+    QTest::newRow("text like markup, Escape") << "lamp"
+                                              << "%1&<b>" << Ending::Escape;
 }
 
 // Typed text that no item's name contains (some name holds the text before the last letters)

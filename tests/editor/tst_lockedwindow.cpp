@@ -109,8 +109,7 @@ void TestLockedWindow::failedLoadLooksReadOnly()
     QFETCH(int, length);
 
     const QByteArray whole = sampleOf(game);
-    const QString path =
-        m_session.write(fileNameOf(game), length > 0 ? whole.left(length) : whole);
+    const QString path = m_session.write(fileNameOf(game), length > 0 ? whole.left(length) : whole);
     ModalScript opening;
     opening.then("filedlg", chooseFile(path));
     if (game == GameKind::QF3)
@@ -139,9 +138,10 @@ void TestLockedWindow::failedLoadLooksReadOnly()
         QCOMPARE(field->palette().color(QPalette::Active, QPalette::Base),
                  locked ? cannotEdit : editable);
         if (field->isVisible())
-            QVERIFY2(shownBackground(shown, field) == (locked ? cannotEdit : editable),
-                     qPrintable(QStringLiteral("%1 shows %2").arg(
-                         name, shownBackground(shown, field).name())));
+            QVERIFY2(
+                shownBackground(shown, field) == (locked ? cannotEdit : editable),
+                qPrintable(
+                    QStringLiteral("%1 shows %2").arg(name, shownBackground(shown, field).name())));
     }
     const int slotCount = locked ? 12 : fixture::layoutFor(game).itemSlots;
     for (int slot = 1; slot <= slotCount; ++slot)
