@@ -1160,6 +1160,88 @@ class CentredDialogs(DesktopTest):
         wait_for(lambda: outer_place(window)[:2] != (x, y), f"“{title}” dragged away")
 
 
+class SelectorList(DesktopTest):
+    """A click on a selector's arrow opens its list below or above it: inside the screen, at most
+    sixteen rows and each of them whole, the chosen item among them; at scale factors 1 and 2,
+    for a selector high in the window and one at its foot."""
+
+    def test_whole_rows_around_the_chosen_item(self):
+        for scale in (None, 2):
+            for slot in (2, 12):
+                with self.subTest(scale=scale, slot=slot):
+                    session = self.start(scale=scale)
+                    window = session.open(GAMES[3])
+                    selector = selectors(window)[slot - 1]
+                    chosen = selector_text(selector)
+                    # At scale factor 2 the accessibility bus gives places in the toolkit's
+                    # pixels, half the X server's.
+                    arrow = selector.get_extents(pyatspi.DESKTOP_COORDS)
+                    click_at(int((arrow.x + arrow.width * 0.93) * (scale or 1)),
+                             int((arrow.y + arrow.height // 2) * (scale or 1)))
+                    items = find(selector, pyatspi.ROLE_LIST)
+                    wait_for(lambda: showing(items), "the list of items to open")
+                    screenshot(f"item-list-scale{scale or 1}-slot{slot}")
+                    box = items.get_extents(pyatspi.DESKTOP_COORDS)
+                    width, height = screen_size()
+                    if scale:
+                        width, height = width // scale, height // scale
+                    self.assertTrue(0 <= box.y and box.y + box.height <= height,
+                                    f"the list {box.y} to {box.y + box.height} on a screen "
+                                    f"{height} high")
+                    whole, cut = [], []
+                    for code in range(items.childCount):
+                        place = items.getChildAtIndex(code).get_extents(pyatspi.DESKTOP_COORDS)
+                        top, bottom = place.y, place.y + place.height
+                        if box.y <= top and bottom <= box.y + box.height:
+                            whole.append(items.getChildAtIndex(code).name)
+                        elif top < box.y + box.height and bottom > box.y:
+                            cut.append(items.getChildAtIndex(code).name)
+                    self.assertEqual(cut, [], "no row shown in part")
+                    self.assertTrue(0 < len(whole) <= 16, f"{len(whole)} rows shown")
+                    self.assertIn(chosen, whole)
+                    key("Escape")
+                    wait_for(lambda: not showing(items), "the list to close")
+
+
+class SelectorSearch(DesktopTest):
+    """Typed into a selector after a pick from the offer of names, letters start a new search
+    rather than adding to the picked name; text that no item's name holds brings a note below
+    the selector, which takes no key from it, and Escape takes the note away with the text."""
+
+    def test_new_search_and_the_note(self):
+        session = self.start()
+        window = session.open_by_click(GAMES[1])
+        first = selectors(window)[0]
+        key(*["Tab"] * 5)  # past Name, Experience, Gold and the two hit points into Item #1
+        type_text("torc")
+        wait_for(lambda: selector_text(first) == "torc", "“torc” in Item #1")
+        key("Down", "Return")
+        wait_for(lambda: selector_text(first) == "Torch", "Item #1 to show the Torch")
+        type_text("mace")
+        wait_for(lambda: selector_text(first) == "mace",
+                 lambda: f"“mace” alone in Item #1 (it reads “{selector_text(first)}”)")
+        key("Escape")
+        wait_for(lambda: selector_text(first) == "Torch", "the Torch back in Item #1")
+
+        type_text("torchz")
+        said = "No item’s name contains “torchz”."
+        note = wait_for(lambda: session.top_level(said), "the note below Item #1")
+        place, under = note.get_extents(pyatspi.DESKTOP_COORDS), \
+            first.get_extents(pyatspi.DESKTOP_COORDS)
+        self.assertEqual((place.x, place.y), (under.x, under.y + under.height),
+                         "the note's top left against the selector's bottom left")
+        type_text("q")
+        wait_for(lambda: selector_text(first) == "torchzq", "the next key in Item #1")
+        wait_for(lambda: session.top_level(said + "q") or session.top_level(
+            "No item’s name contains “torchzq”."), "the note to follow the text")
+        key("Escape")
+        wait_for(lambda: selector_text(first) == "Torch", "the Torch back after Escape")
+        wait_for(lambda: session.top_level("No item’s name contains “torchzq”.") is None,
+                 "the note to go")
+        session.menu("s")
+        self.wait_bytes(GAMES[1].file, GAMES[1].code_offset(1), bytes([1]), "the Torch saved")
+
+
 class SmallMainWindow(DesktopTest):
     """Three windows opened in the maximised main window lie past the workspace's edges once the
     main window is made small (500 by 350): a window chosen from the Character menu's window list
