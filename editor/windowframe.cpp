@@ -61,8 +61,8 @@ xcb_window_t rootOf(xcb_connection_t *connection, xcb_window_t window)
     return reply ? reply->root : xcb_window_t(XCB_WINDOW_NONE);
 }
 
-// Asks the window manager for the frame it will give a window not yet mapped, as the window
-// manager specification lets a client do: it sets the window's _NET_FRAME_EXTENTS (left, right,
+// Asks the window manager for the frame it will give a window not yet mapped, as the Extended
+// Window Manager Hints let a client do: it sets the window's _NET_FRAME_EXTENTS (left, right,
 // top, bottom, in the X server's pixels) in answer.
 std::optional<QMargins> askWindowManager(xcb_connection_t *connection, xcb_window_t window)
 {
