@@ -6,6 +6,7 @@
 #include "app/storednothing.h"
 #include "charfile/gameinfo.h"
 #include "editor/applicationtitle.h"
+#include "editor/elidedcaption.h"
 #include "editor/frmabout.h"
 #include "editor/frmmain.h"
 #include "editor/frmqf3char.h"
@@ -136,14 +137,14 @@ void frmMDIMain::updateWindowList()
     mnuWindowList->setVisible(!windows.isEmpty());
     // The entries carry no access key: any letter or digit of theirs would sooner or later be one
     // of the commands' own (1, 2, 3, S, C, A, E), and Alt+C and that key must always run the
-    // command. A long path loses its middle, so the file's name stays in sight; the entry's tip
-    // shows it whole.
+    // command. A long path loses folders from its middle, so the file's name and a roster's record
+    // number stay in sight; the entry's tip shows it whole.
     const QFontMetrics metrics(mnuCharacter->font());
     const int widest = metrics.averageCharWidth() * WindowEntryChars;
     int number = 1;
     for (QMdiSubWindow *window : windows) {
         const QString path = window->windowTitle();
-        const QString shown = metrics.elidedText(path, Qt::ElideMiddle, widest);
+        const QString shown = elidedCaption(path, metrics, widest);
         QAction *action = mnuCharacter->addAction(QStringLiteral("%1 %2").arg(
             QString::number(number),
             QString(shown).replace(QLatin1Char('&'), QStringLiteral("&&"))));

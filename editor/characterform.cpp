@@ -344,7 +344,14 @@ void CharacterForm::showOnlyTheGamesFields()
 void CharacterForm::lock()
 {
     // A character that could not be loaded is never saved, so its fields take no edits: they show
-    // what was read and nothing more.
+    // what was read and nothing more. The text fields keep their text readable and copyable, on
+    // the background the application's colours give a field that cannot be edited, which they
+    // take from the window (a colour of their own is a save's hint); the selectors are turned
+    // off, greyed as the style shows them.
+    QPalette windowColours = m_window->palette();
+    windowColours.setColor(QPalette::Base,
+                           QGuiApplication::palette().color(QPalette::Disabled, QPalette::Base));
+    m_window->setPalette(windowColours);
     for (QWidget *control : std::as_const(m_controls)) {
         if (auto *edit = qobject_cast<QLineEdit *>(control))
             edit->setReadOnly(true);

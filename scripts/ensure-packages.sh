@@ -22,10 +22,11 @@ ensure_packages() {
     fi
 }
 
-# What building the editor and its tests needs on Debian 12 (libice-dev: the program handles the
-# X session manager's connection breaking, app/sessionmanagerloss.cpp).
+# What building the editor and its tests needs on Debian 12: libice-dev, as the program handles
+# the X session manager's connection breaking (app/sessionmanagerloss.cpp); libxcb1-dev for the
+# dialogs, which ask the X window manager for their frame before they are shown.
 BUILD_PACKAGES=(build-essential cmake ninja-build qt6-base-dev qt6-base-dev-tools libgl-dev
-    libice-dev)
+    libice-dev libxcb1-dev)
 
 # What the desktop tests (tests/desktop/) need besides: an X server, a window manager, key input
 # through the X server, a session bus with the accessibility bus, Python's AT-SPI client, Python's

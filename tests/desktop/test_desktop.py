@@ -161,7 +161,7 @@ class Session:
     folder of its own. runtime says what the editor is told of its runtime folder: "given" (made
     for it), "unset" (no XDG_RUNTIME_DIR, as in a root shell) or "missing" (named, not made)."""
 
-    def __init__(self, session_bus=True, session_manager=None, runtime="given"):
+    def __init__(self, session_bus=True, session_manager=None, runtime="given", scale=None):
         self.root = Path(tempfile.mkdtemp(prefix="quenfar-desktop-"))
         self.home = self.root / "home"
         self.runtime = self.root / "runtime"
@@ -186,6 +186,8 @@ class Session:
             QT_QPA_PLATFORM="xcb",
             QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
         )
+        if scale is not None:
+            environment["QT_SCALE_FACTOR"] = str(scale)
         if not session_bus:
             del environment["DBUS_SESSION_BUS_ADDRESS"]
         if runtime == "unset":
@@ -411,10 +413,10 @@ class DesktopTest(unittest.TestCase):
 
     session = None
 
-    def start(self, session_bus=True, session_manager=None, runtime="given"):
+    def start(self, session_bus=True, session_manager=None, runtime="given", scale=None):
         if self.session is not None:
             self.session.end()
-        self.session = Session(session_bus, session_manager, runtime)
+        self.session = Session(session_bus, session_manager, runtime, scale)
         self.addCleanup(self.session.end)
         return self.session
 
@@ -1382,6 +1384,200 @@ class MouseOnSelectors(DesktopTest):
             if place.height > 0 and inside:
                 shown.append((code, item))
         return shown
+
+
+def x_window(session, title):
+    """The X window of the editor's shown top-level window of that title, or None."""
+    found = subprocess.run(["xdotool", "search", "--all", "--onlyvisible", "--pid",
+                            str(session.process.pid),
+                            "--name", f"^{title}$"], capture_output=True, text=True).stdout.split()
+    return found[0] if found else None
+
+
+def client_place(window):
+    """Where the X server has a window's client area: left, top, width, height."""
+    info = subprocess.run(["xwininfo", "-id", window], capture_output=True, text=True).stdout
+    values = {}
+    for line in info.splitlines():
+        name, _, value = line.strip().partition(":")
+        values[name] = value.strip()
+    return tuple(int(values[name]) for name in
+                 ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height"))
+
+
+def frame_extents(window):
+    """The window manager's frame around a window: left, right, top, bottom; None before it
+    frames the window."""
+    shown = subprocess.run(["xprop", "-id", window, "_NET_FRAME_EXTENTS"],
+                           capture_output=True, text=True).stdout
+    if "=" not in shown:
+        return None
+    return tuple(int(value) for value in shown.split("=", 1)[1].split(","))
+
+
+def outer_place(window):
+    """A framed window's outer frame: left, top, width, height; None before it is framed."""
+    extents = frame_extents(window)
+    if extents is None:
+        return None
+    left, right, top, bottom = extents
+    x, y, width, height = client_place(window)
+    return x - left, y - top, width + left + right, height + top + bottom
+
+
+def screen_size():
+    info = subprocess.run(["xwininfo", "-root"], capture_output=True, text=True).stdout
+    values = dict(line.strip().split(":", 1) for line in info.splitlines() if ":" in line)
+    return int(values["Width"]), int(values["Height"])
+
+
+class CentredDialogs(DesktopTest):
+    """The About box and the roster picker come up with their outer frame, title bar included, in
+    the middle of the screen: (screen − outer size) / 2 each way, in the X server's pixels, as
+    soon as they are seen and with no move after; also when shown again after the player dragged
+    the last one away by its title bar, and at scale factor 2."""
+
+    def test_outer_frame_in_the_middle(self):
+        for scale in (None, 2):
+            with self.subTest(scale=scale):
+                session = self.start(scale=scale)
+                for title, show in (("About", lambda: session.menu("a")),
+                                    ("Select a Character", lambda: self.show_picker(session))):
+                    for showing in (1, 2):
+                        with self.subTest(dialog=title, showing=showing):
+                            try:
+                                show()
+                                self.check_centred(session, title)
+                                if showing == 1:
+                                    self.drag_away(session, title)
+                                key("Escape")
+                                session.wait_gone(title)
+                            finally:
+                                session.dismiss()
+
+    @staticmethod
+    def show_picker(session):
+        _, name_box = session.open_dialog(3)
+        session.choose(name_box, GAMES[3].file)
+
+    def check_centred(self, session, title):
+        window = wait_for(lambda: x_window(session, title), f"the X window of “{title}”")
+        first = client_place(window)
+        outer = wait_for(lambda: outer_place(window), f"the window manager's frame of “{title}”")
+        session.wait_top_level(title)
+        width, height = screen_size()
+        centred = ((width - outer[2]) // 2, (height - outer[3]) // 2)
+        self.assertLessEqual(abs(outer[0] - centred[0]), 1,
+                             f"outer frame {outer} across a screen {width} wide")
+        self.assertLessEqual(abs(outer[1] - centred[1]), 1,
+                             f"outer frame {outer} down a screen {height} high")
+        self.assertEqual(client_place(window), first, "the dialog where it was first seen")
+
+    @staticmethod
+    def drag_away(session, title):
+        window = x_window(session, title)
+        x, y, width, _ = outer_place(window)
+        top = frame_extents(window)[2]
+        grip = (x + width // 2, y + top // 2)
+        subprocess.run(["xdotool", "mousemove", str(grip[0]), str(grip[1]), "mousedown", "1"],
+                       check=True)
+        # The window manager takes the press on the title bar for the start of a move once it
+        # has grabbed the pointer: the hand goes on moving until the window follows.
+        step = [0]
+
+        def follows():
+            step[0] += 1
+            subprocess.run(["xdotool", "mousemove", str(grip[0] + 10 * step[0]),
+                            str(grip[1] + 6 * step[0])], check=True)
+            return outer_place(window)[:2] != (x, y)
+
+        try:
+            wait_for(follows, f"“{title}” to follow the pointer dragging its title bar")
+        finally:
+            subprocess.run(["xdotool", "mouseup", "1"], check=True)
+        wait_for(lambda: outer_place(window)[:2] != (x, y), f"“{title}” dragged away")
+
+
+class SelectorList(DesktopTest):
+    """A click on a selector's arrow opens its list below or above it: inside the screen, at most
+    sixteen rows and each of them whole, the chosen item among them; at scale factors 1 and 2,
+    for a selector high in the window and one at its foot."""
+
+    def test_whole_rows_around_the_chosen_item(self):
+        for scale in (None, 2):
+            for slot in (2, 12):
+                with self.subTest(scale=scale, slot=slot):
+                    session = self.start(scale=scale)
+                    window = session.open(GAMES[3])
+                    selector = selectors(window)[slot - 1]
+                    chosen = selector_text(selector)
+                    # At scale factor 2 the accessibility bus gives places in the toolkit's
+                    # pixels, half the X server's.
+                    arrow = selector.get_extents(pyatspi.DESKTOP_COORDS)
+                    click_at(int((arrow.x + arrow.width * 0.93) * (scale or 1)),
+                             int((arrow.y + arrow.height // 2) * (scale or 1)))
+                    items = find(selector, pyatspi.ROLE_LIST)
+                    wait_for(lambda: showing(items), "the list of items to open")
+                    screenshot(f"item-list-scale{scale or 1}-slot{slot}")
+                    box = items.get_extents(pyatspi.DESKTOP_COORDS)
+                    width, height = screen_size()
+                    if scale:
+                        width, height = width // scale, height // scale
+                    self.assertTrue(0 <= box.y and box.y + box.height <= height,
+                                    f"the list {box.y} to {box.y + box.height} on a screen "
+                                    f"{height} high")
+                    whole, cut = [], []
+                    for code in range(items.childCount):
+                        place = items.getChildAtIndex(code).get_extents(pyatspi.DESKTOP_COORDS)
+                        top, bottom = place.y, place.y + place.height
+                        if box.y <= top and bottom <= box.y + box.height:
+                            whole.append(items.getChildAtIndex(code).name)
+                        elif top < box.y + box.height and bottom > box.y:
+                            cut.append(items.getChildAtIndex(code).name)
+                    self.assertEqual(cut, [], "no row shown in part")
+                    self.assertTrue(0 < len(whole) <= 16, f"{len(whole)} rows shown")
+                    self.assertIn(chosen, whole)
+                    key("Escape")
+                    wait_for(lambda: not showing(items), "the list to close")
+
+
+class SelectorSearch(DesktopTest):
+    """Typed into a selector after a pick from the offer of names, letters start a new search
+    rather than adding to the picked name; text that no item's name holds brings a note below
+    the selector, which takes no key from it, and Escape takes the note away with the text."""
+
+    def test_new_search_and_the_note(self):
+        session = self.start()
+        window = session.open_by_click(GAMES[1])
+        first = selectors(window)[0]
+        key(*["Tab"] * 5)  # past Name, Experience, Gold and the two hit points into Item #1
+        type_text("torc")
+        wait_for(lambda: selector_text(first) == "torc", "“torc” in Item #1")
+        key("Down", "Return")
+        wait_for(lambda: selector_text(first) == "Torch", "Item #1 to show the Torch")
+        type_text("mace")
+        wait_for(lambda: selector_text(first) == "mace",
+                 lambda: f"“mace” alone in Item #1 (it reads “{selector_text(first)}”)")
+        key("Escape")
+        wait_for(lambda: selector_text(first) == "Torch", "the Torch back in Item #1")
+
+        type_text("torchz")
+        said = "No item’s name contains “torchz”."
+        note = wait_for(lambda: session.top_level(said), "the note below Item #1")
+        place, under = note.get_extents(pyatspi.DESKTOP_COORDS), \
+            first.get_extents(pyatspi.DESKTOP_COORDS)
+        self.assertEqual((place.x, place.y), (under.x, under.y + under.height),
+                         "the note's top left against the selector's bottom left")
+        type_text("q")
+        wait_for(lambda: selector_text(first) == "torchzq", "the next key in Item #1")
+        wait_for(lambda: session.top_level(said + "q") or session.top_level(
+            "No item’s name contains “torchzq”."), "the note to follow the text")
+        key("Escape")
+        wait_for(lambda: selector_text(first) == "Torch", "the Torch back after Escape")
+        wait_for(lambda: session.top_level("No item’s name contains “torchzq”.") is None,
+                 "the note to go")
+        session.menu("s")
+        self.wait_bytes(GAMES[1].file, GAMES[1].code_offset(1), bytes([1]), "the Torch saved")
 
 
 class SmallMainWindow(DesktopTest):
