@@ -386,7 +386,7 @@ void editorWindowBenchmark(benchmark::State &state, CharacterLocation location)
 void bareWidgetsBenchmark(benchmark::State &state, GameKind kind, BareFill fill)
 {
     ItemCatalogue catalogue;
-    catalogue.InitItemData(kind);
+    catalogue.InitItemData(gameInfo(kind).items);
     const QStringList names = catalogue.names();
     timeWindows(state, [kind, &names, fill] { return createBareWidgets(kind, names, fill); });
 }
@@ -476,7 +476,7 @@ void shownEditorWindowBenchmark(benchmark::State &state, CharacterLocation locat
 void shownBareWidgetsBenchmark(benchmark::State &state, GameKind kind)
 {
     ItemCatalogue catalogue;
-    catalogue.InitItemData(kind);
+    catalogue.InitItemData(gameInfo(kind).items);
     const QStringList names = catalogue.names();
     const QSize outerSize = frmMain::outerSizeOf(kind);
     QMdiArea &area = shownArea();

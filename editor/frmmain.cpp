@@ -104,7 +104,7 @@ void frmMain::Load()
 
 void frmMain::InitItemData()
 {
-    strItems.InitItemData(m_game.kind);
+    strItems.InitItemData(m_game.items);
 }
 
 void frmMain::SetupForm()

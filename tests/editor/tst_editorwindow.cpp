@@ -710,7 +710,7 @@ void TestEditorWindow::closePromptListsWhatTheSaveWouldChange_data()
     QTest::addColumn<QString>("listed");
 
     quenfar::ItemCatalogue items;
-    items.InitItemData(quenfar::GameKind::QF1);
+    items.InitItemData(&quenfar::Quenfar1Items);
     QTest::newRow("gold") << QStringList{"txtGold", "5000"}
                           << QStringLiteral("Gold: 678 \u2192 5000");
     QTest::newRow("name and an item")
