@@ -184,7 +184,7 @@ void TestSaveSignals::signalDuringTheSyncWaitsForTheWholeSave()
     QTemporaryDir scratch;
     QVERIFY(scratch.isValid());
     const QString path = scratch.filePath(QStringLiteral("THIEVES.INF"));
-    QByteArray roster(Records * fixture::RecordSize, '\0');
+    QByteArray roster(qsizetype(Records) * fixture::RecordSize, '\0');
     for (int i = 0; i < roster.size(); ++i)
         roster[i] = char(1 + i % 97);
     const quenfar::CharacterLocation location{quenfar::GameKind::QF3, path, Record};

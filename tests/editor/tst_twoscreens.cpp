@@ -75,9 +75,9 @@ QStringList cutLabels(const QWidget *window)
         if (label->text().isEmpty())
             continue;
         const QFontMetrics metrics(QFont(label->font(), label));
-        const QRect needed = metrics.boundingRect(QRect(0, 0, label->width(), 0xFFFF),
-                                                  int(label->alignment()) | Qt::TextWordWrap,
-                                                  label->text());
+        const QRect needed =
+            metrics.boundingRect(QRect(0, 0, label->width(), 0xFFFF),
+                                 int(label->alignment()) | Qt::TextWordWrap, label->text());
         const bool fits = label->wordWrap()
                               ? needed.height() <= label->height()
                               : metrics.horizontalAdvance(label->text()) <= label->width();
