@@ -1,21 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/frmmdimain.h"
-#include "app/storednothing.h"
-#include "charfile/terminationguard.h"
-#include "editor/applicationtitle.h"
+#include "app/startup.h"
 
 #include <QApplication>
 
 int main(int argc, char *argv[])
 {
-    // Before the application starts any thread of its own.
-    quenfar::deferTerminationDuringSaves();
-    launchNoSessionBus();
+    prepareProcess();
     QApplication app(argc, argv);
-    storeNoQtSettings();
-    QApplication::setApplicationName(applicationName());
-    QApplication::setApplicationVersion(QStringLiteral(QUENFAR_VERSION));
-    QGuiApplication::setDesktopFileName(QStringLiteral("org.quenfar.CharacterEditor"));
+    prepareApplication();
     frmMDIMain window;
     window.showMaximized();
     return app.exec();
