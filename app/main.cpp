@@ -1,25 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/endatonce.h"
 #include "app/frmmdimain.h"
-#include "app/sessionmanagerloss.h"
-#include "app/storednothing.h"
-#include "charfile/terminationguard.h"
-#include "editor/applicationtitle.h"
+#include "app/startup.h"
 
 #include <QApplication>
 
 int main(int argc, char *argv[])
 {
-    // Before the application starts any thread of its own.
-    quenfar::deferTerminationDuringSaves();
-    launchNoSessionBus();
-    makeNoRuntimeFolder();
-    outliveTheSessionManager();
+    prepareProcess();
     QApplication app(argc, argv);
-    storeNoQtSettings();
-    QApplication::setApplicationName(applicationName());
-    QApplication::setApplicationVersion(QStringLiteral(QUENFAR_VERSION));
-    QGuiApplication::setDesktopFileName(QStringLiteral("org.quenfar.CharacterEditor"));
+    prepareApplication();
     frmMDIMain window;
     window.showMaximized();
     const int exitCode = app.exec();

@@ -1,7 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Reads the JSON that quenfar-bench wrote (with repetitions) and prints, as Markdown tables, the
 // median of each action beside the median of its lower bound, their ratio and the target. A second
-// file, from a run of the start-up and memory benchmarks on an X server, adds their rows on X.
+// file, from a run of the start-up, memory and keyed-open benchmarks on an X server, adds their
+// rows on X. Every game of the character files' descriptions has its rows.
+#include "bench/benchnames.h"
+
+#include "charfile/gameinfo.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QHash>
@@ -84,6 +89,13 @@ public:
         return *found;
     }
 
+    // A resident size that was measured; none where the run failed and left it unset.
+    std::optional<Median> findSize(const QString &name) const
+    {
+        const std::optional<Median> found = find(name);
+        return found && found->residentKb >= 0 ? found : std::nullopt;
+    }
+
     void heading(const QString &title, const QString &columns)
     {
         out << "\n### " << title << "\n\n" << columns << '\n';
@@ -117,7 +129,7 @@ public:
     // Quenfar 3 windows beside it; the target is on the 20 windows.
     void memoryRows(const QString &prefix, const QString &where)
     {
-        const std::optional<Median> bare = find(prefix + QStringLiteral("memory/bare"));
+        const std::optional<Median> bare = findSize(prefix + QStringLiteral("memory/bare"));
         if (bare)
             out << "| bare QMainWindow" << where << " | " << megabytes(bare->residentKb)
                 << " | | | |\n";
@@ -130,7 +142,7 @@ public:
                           .arg(windows == 1 ? QStringLiteral("window") : QStringLiteral("windows"))
                           .arg(where);
             const std::optional<Median> editor =
-                find(prefix + QStringLiteral("memory/editor-%1").arg(windows));
+                findSize(prefix + QStringLiteral("memory/editor-%1").arg(windows));
             if (!editor || !bare) {
                 out << "| " << program << " | not measured | | | |\n";
                 continue;
@@ -144,11 +156,32 @@ public:
         }
     }
 
+    // A Quenfar 1 window on the file of 1 MiB against one on the game's small file: what the
+    // larger file costs a window, against its target.
+    void largeFileRow(const QString &prefix, const QString &where)
+    {
+        const std::optional<Median> small =
+            findSize(prefix + QStringLiteral("memory/editor-1/QF1"));
+        const std::optional<Median> large =
+            findSize(prefix + QStringLiteral("memory/editor-1/") + bench::largeFileName());
+        const QString program = QStringLiteral("editor, 1 QF1 window on a file of 1 MiB") + where;
+        if (!small || !large) {
+            out << "| " << program << " | not measured | | | |\n";
+            return;
+        }
+        constexpr double TargetKb = 64;
+        const double over = large->residentKb - small->residentKb;
+        out << "| " << program << " | " << megabytes(large->residentKb) << " | "
+            << QStringLiteral("%1 kB").arg(over, 0, 'f', 0) << " | "
+            << QStringLiteral("≤ %1 kB").arg(TargetKb) << " | " << verdict(over <= TargetKb)
+            << " |\n";
+    }
+
     // What the open and close cycles left: the size after the second and after the last, and
     // the growth per cycle in between against its target.
     void openCloseRow(const QString &prefix, const QString &where)
     {
-        const std::optional<Median> cycles = find(prefix + QStringLiteral("memory/open-close"));
+        const std::optional<Median> cycles = findSize(prefix + QStringLiteral("memory/open-close"));
         if (!cycles || cycles->measuredCycles <= 0) {
             out << "| open and close" << where << " | not measured | | | | |\n";
             return;
@@ -172,7 +205,7 @@ void readMedians(const QJsonDocument &document, const QString &prefix,
                  QHash<QString, Median> &medians)
 {
     const QJsonArray runs = document.object().value(u"benchmarks").toArray();
-    for (const QJsonValue &value : runs) {
+    for (const auto &value : runs) {
         const QJsonObject run = value.toObject();
         const QString name = prefix + baseName(run.value(u"run_name").toString());
         // The median of the repetitions where there are several, else the one run.
@@ -214,42 +247,45 @@ bool readRun(const char *path, const QString &prefix, QHash<QString, Median> &me
 // Where the runs on the X server are found among the medians.
 const QString OnX = QStringLiteral("x11:");
 
-} // namespace
+const QString PairColumns = QStringLiteral("| Action | Median | Lower bound | Ratio | Target | |");
 
-int main(int argc, char *argv[])
+QList<QString> gameNames()
 {
-    QCoreApplication app(argc, argv);
-    if (argc != 2 && argc != 3) {
-        QTextStream(stderr) << "usage: bench-report BENCHMARK.json [BENCHMARK-ON-X.json]\n";
-        return 2;
-    }
-    QHash<QString, Median> medians;
-    if (!readRun(argv[1], QString(), medians) || (argc == 3 && !readRun(argv[2], OnX, medians)))
-        return 1;
-    Report report(std::move(medians));
-    const QString pairColumns =
-        QStringLiteral("| Action | Median | Lower bound | Ratio | Target | |");
-    const QString games[] = {QStringLiteral("QF1"), QStringLiteral("QF2"), QStringLiteral("QF3")};
+    QList<QString> names;
+    for (const quenfar::GameInfo &game : quenfar::allGames())
+        names.append(bench::gameName(game.kind));
+    return names;
+}
 
-    report.heading(QStringLiteral("Load and save (bound: a raw QFile read, or write and sync, of "
-                                  "the same bytes)"),
-                   pairColumns);
-    for (const QString &game : games) {
-        report.timedPair(QStringLiteral("load %1").arg(game), QStringLiteral("load/%1").arg(game),
-                         QStringLiteral("load/%1/raw").arg(game), 3);
-        report.timedPair(QStringLiteral("save %1").arg(game), QStringLiteral("save/%1").arg(game),
-                         QStringLiteral("save/%1/raw").arg(game), 3);
-    }
-
-    for (const QString &game : games) {
+void loadAndSaveSection(Report &report)
+{
+    report.heading(QStringLiteral("Load and save (bound: the fewest system calls that read, or "
+                                  "write and sync, the same bytes: open, pread or pwrite and "
+                                  "fdatasync, close)"),
+                   PairColumns);
+    auto pair = [&report](const QString &label, const QString &name) {
+        report.timedPair(QStringLiteral("load %1").arg(label), QStringLiteral("load/") + name,
+                         QStringLiteral("load/%1/raw").arg(name), 3);
+        report.timedPair(QStringLiteral("save %1").arg(label), QStringLiteral("save/") + name,
+                         QStringLiteral("save/%1/raw").arg(name), 3);
+    };
+    for (const QString &game : gameNames())
+        pair(game, game);
+    for (const QString &game : gameNames())
+        pair(game + QStringLiteral(" on tmpfs"), game + QStringLiteral("-tmpfs"));
+    pair(QStringLiteral("QF1, a file of 1 MiB"), bench::largeFileName());
+    for (const QString &game : gameNames()) {
         report.timedPair(QStringLiteral("save %1, numbers read in the C locale").arg(game),
                          QStringLiteral("save/%1/c-locale").arg(game),
                          QStringLiteral("save/%1/raw").arg(game), 3);
     }
+}
 
+void guardSection(Report &report)
+{
     report.heading(QStringLiteral("The save's guard, the wait for the device left out (bound: the "
                                   "same save given nothing to compare)"),
-                   pairColumns);
+                   PairColumns);
     report.timedPair(QStringLiteral("save QF3, compared with the record as loaded"),
                      QStringLiteral("save-unsynced/QF3/guarded"),
                      QStringLiteral("save-unsynced/QF3/unguarded"), 1.5, 1e6);
@@ -268,81 +304,116 @@ int main(int argc, char *argv[])
                        .arg(QLatin1String(what), duration(window->nanoseconds));
     }
     out << '\n';
+}
 
+void rosterSection(Report &report)
+{
     report.heading(QStringLiteral("Roster listing (bound: a raw QFile read of the roster's bytes)"),
-                   pairColumns);
-    const int sizes[] = {273, 10'000, 100'000};
-    for (int records : sizes) {
+                   PairColumns);
+    for (int records : bench::RosterSizes) {
         const QString name = QStringLiteral("roster/%1").arg(records);
         report.timedPair(QStringLiteral("list %L1 records").arg(records), name,
                          name + QStringLiteral("/raw"), 2);
     }
-    for (int records : sizes) {
+    for (int records : bench::RosterSizes) {
         const QString name = QStringLiteral("roster/%1").arg(records);
         report.timedPair(
             QStringLiteral("list %L1 records, bound with one string per name").arg(records), name,
             name + QStringLiteral("/raw-names"), 2);
     }
     out << "\nGrowth of the listing, per record:";
-    for (int records : sizes) {
+    for (int records : bench::RosterSizes) {
         if (const std::optional<Median> listing =
                 report.find(QStringLiteral("roster/%1").arg(records)))
             out << QStringLiteral(" %L1 records %2;")
                        .arg(records)
                        .arg(duration(listing->nanoseconds / records));
     }
-    const std::optional<Median> tenThousand = report.find(QStringLiteral("roster/10000"));
-    const std::optional<Median> hundredThousand = report.find(QStringLiteral("roster/100000"));
-    if (tenThousand && hundredThousand)
+    const std::optional<Median> smaller = report.find(QStringLiteral("roster/10000"));
+    const std::optional<Median> larger = report.find(QStringLiteral("roster/100000"));
+    if (smaller && larger)
         out << QStringLiteral(" 10 times the records take %1 the time.")
-                   .arg(ratio(hundredThousand->nanoseconds / tenThousand->nanoseconds));
+                   .arg(ratio(larger->nanoseconds / smaller->nanoseconds));
     out << '\n';
+}
 
+// What fitting a window's font measures, which the editor does once for each game, base font and
+// screen: the time every later window of the game is spared, beside the window's own.
+void fontFitLine(Report &report)
+{
+    out << "\nFitting the font to the labels, measured anew (spared by every window after the "
+           "first of its game):";
+    for (const QString &game : gameNames()) {
+        const std::optional<Median> fit = report.find(QStringLiteral("font-fit/") + game);
+        const std::optional<Median> window = report.find(QStringLiteral("window/") + game);
+        if (fit && window)
+            out << QStringLiteral(" %1 %2, %3 % of its window;")
+                       .arg(game, duration(fit->nanoseconds))
+                       .arg(100 * fit->nanoseconds / window->nanoseconds, 0, 'f', 0);
+    }
+    out << '\n';
+}
+
+void windowSections(Report &report)
+{
     report.heading(QStringLiteral("Editor window, made and loaded (bound: the same widgets, bare, "
                                   "the selectors sharing one model of the same names)"),
-                   pairColumns);
-    for (const QString &game : games) {
-        const bool quenfar3 = game == u"QF3";
-        report.timedPair(
-            QStringLiteral("window %1").arg(game), QStringLiteral("window/%1").arg(game),
-            QStringLiteral("window/%1/bare").arg(game), quenfar3 ? 1.2 : 1.5, quenfar3 ? 16e6 : 0);
+                   PairColumns);
+    const QString quenfar3 = bench::gameName(quenfar::GameKind::QF3);
+    for (const QString &game : gameNames()) {
+        const bool roster = game == quenfar3;
+        report.timedPair(QStringLiteral("window %1").arg(game), QStringLiteral("window/") + game,
+                         QStringLiteral("window/%1/bare").arg(game), roster ? 1.2 : 1.5,
+                         roster ? 16e6 : 0);
     }
-    for (const QString &game : games) {
-        report.timedPair(QStringLiteral("window %1, bound with editable selectors").arg(game),
-                         QStringLiteral("window/%1").arg(game),
-                         QStringLiteral("window/%1/bare-editable").arg(game), 1.5);
+    for (const auto &[bound, label] : {std::pair{"bare-editable", "editable selectors"},
+                                       std::pair{"bare-own-items", "own items"}}) {
+        for (const QString &game : gameNames()) {
+            report.timedPair(
+                QStringLiteral("window %1, bound with %2").arg(game, QLatin1String(label)),
+                QStringLiteral("window/") + game,
+                QStringLiteral("window/%1/%2").arg(game, QLatin1String(bound)), 1.5);
+        }
     }
-    for (const QString &game : games) {
-        report.timedPair(QStringLiteral("window %1, bound with own items").arg(game),
-                         QStringLiteral("window/%1").arg(game),
-                         QStringLiteral("window/%1/bare-own-items").arg(game), 1.5);
-    }
+    fontFitLine(report);
 
-    report.heading(QStringLiteral("Editor window, opened in a shown MDI area until first painted "
-                                  "(bound: the same bare widgets, shown the same way)"),
-                   pairColumns);
-    for (const QString &game : games) {
-        report.timedPair(QStringLiteral("shown window %1").arg(game),
-                         QStringLiteral("window-shown/%1").arg(game),
-                         QStringLiteral("window-shown/%1/bare").arg(game), 1.5,
-                         game == u"QF3" ? 16e6 : 0);
+    report.heading(QStringLiteral("Editor window, opened in a shown workspace until first painted "
+                                  "(bound: the same bare widgets in the same frame, with the same "
+                                  "caption, shown the same way)"),
+                   PairColumns);
+    for (const QString &game : gameNames()) {
+        report.timedPair(
+            QStringLiteral("shown window %1").arg(game), QStringLiteral("window-shown/") + game,
+            QStringLiteral("window-shown/%1/bare").arg(game), 1.5, game == quenfar3 ? 16e6 : 0);
     }
+}
+
+void programSections(Report &report, const QStringList &runs)
+{
+    report.heading(
+        QStringLiteral("An open with real keys on X, from Alt+C to the new window's first "
+                       "paint (bound: a bare main window with the same menu opening the "
+                       "same dialog, then the bare widgets in the editor's frame)"),
+        PairColumns);
+    report.timedPair(QStringLiteral("open QF1 with the keys on X"),
+                     OnX + QStringLiteral("keys-open/QF1"),
+                     OnX + QStringLiteral("keys-open/QF1/bare"), 1.2);
 
     report.heading(QStringLiteral("Start-up to the first shown main window (bound: a bare "
                                   "QMainWindow program)"),
-                   pairColumns);
-    const QStringList runs = argc == 3 ? QStringList{QString(), OnX} : QStringList{QString()};
+                   PairColumns);
     for (const QString &run : runs) {
         const QString where = run.isEmpty() ? QString() : QStringLiteral(" on X");
         const QString editor = run + QStringLiteral("startup/editor");
         report.timedPair(QStringLiteral("start-up") + where, editor,
                          run + QStringLiteral("startup/bare"), 1.2);
-        report.timedPair(QStringLiteral("start-up%1, bound with a menu").arg(where), editor,
-                         run + QStringLiteral("startup/bare-menu"), 1.2);
-        report.timedPair(QStringLiteral("start-up%1, bound with an icon").arg(where), editor,
-                         run + QStringLiteral("startup/bare-icon"), 1.2);
-        report.timedPair(QStringLiteral("start-up%1, bound with a menu and an icon").arg(where),
-                         editor, run + QStringLiteral("startup/bare-menu-and-icon"), 1.2);
+        for (const auto &[bound, label] :
+             {std::pair{"menu", "a menu"}, std::pair{"icon", "an icon"},
+              std::pair{"menu-and-icon", "a menu and an icon"}}) {
+            report.timedPair(
+                QStringLiteral("start-up%1, bound with %2").arg(where, QLatin1String(label)),
+                editor, run + QStringLiteral("startup/bare-") + QLatin1String(bound), 1.2);
+        }
     }
 
     report.heading(QStringLiteral("Resident memory (VmRSS) beside the bare QMainWindow program"),
@@ -350,20 +421,52 @@ int main(int argc, char *argv[])
     for (const QString &run : runs)
         report.memoryRows(run, run.isEmpty() ? QString() : QStringLiteral(" on X"));
 
+    report.heading(QStringLiteral("Resident memory of a window on a file of 1 MiB (beside one on "
+                                  "a Quenfar 1 file of 256 bytes)"),
+                   QStringLiteral("| Program | VmRSS | Over the small file's | Target | |"));
+    for (const QString &run : runs)
+        report.largeFileRow(run, run.isEmpty() ? QString() : QStringLiteral(" on X"));
+
+    report.heading(
+        QStringLiteral("Resident memory over a long session (one character opened "
+                       "through the open dialog, its name typed, and closed, 100 times)"),
+        QStringLiteral("| Cycles | After 2 | After 100 | Per cycle | Target | |"));
+    for (const QString &run : runs)
+        report.openCloseRow(run, run.isEmpty() ? QString() : QStringLiteral(" on X"));
+}
+
+void exitSection(Report &report, const QStringList &runs)
+{
     report.heading(QStringLiteral("Exit, from the Enter on Exit in the Character menu to the "
                                   "end of the process (bound: Exit right after start)"),
-                   pairColumns);
+                   PairColumns);
     for (const QString &run : runs) {
         const QString where = run.isEmpty() ? QString() : QStringLiteral(" on X");
         report.timedPair(QStringLiteral("Exit after 12 opens and closes") + where,
                          run + QStringLiteral("exit/after-12"),
                          run + QStringLiteral("exit/after-0"), 2, 16.7e6);
     }
+}
 
-    report.heading(QStringLiteral("Resident memory over a long session (one character opened "
-                                  "through the open dialog and closed, 100 times)"),
-                   QStringLiteral("| Cycles | After 2 | After 100 | Per cycle | Target | |"));
-    for (const QString &run : runs)
-        report.openCloseRow(run, run.isEmpty() ? QString() : QStringLiteral(" on X"));
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    if (argc != 2 && argc != 3) {
+        QTextStream(stderr) << "usage: bench-report BENCHMARK.json [BENCHMARK-ON-X.json]\n";
+        return 2;
+    }
+    QHash<QString, Median> medians;
+    if (!readRun(argv[1], QString(), medians) || (argc == 3 && !readRun(argv[2], OnX, medians)))
+        return 1;
+    Report report(std::move(medians));
+    loadAndSaveSection(report);
+    guardSection(report);
+    rosterSection(report);
+    windowSections(report);
+    const QStringList runs = argc == 3 ? QStringList{QString(), OnX} : QStringList{QString()};
+    programSections(report, runs);
+    exitSection(report, runs);
     return 0;
 }

@@ -4,6 +4,7 @@
 #include "charfile/gamelayout.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTextStream>
 
 using namespace quenfar;
@@ -68,19 +69,38 @@ CharacterLocation characterLocation(const QString &folder, GameKind kind)
     return {kind, folder + u'/' + fileName(kind), gameInfo(kind).isRoster() ? OpenedRecord : 0};
 }
 
-bool writeCharacterFile(const QString &folder, GameKind kind)
+CharacterLocation largeCharacterLocation(const QString &folder)
 {
-    const CharacterLocation location = characterLocation(folder, kind);
-    if (gameInfo(kind).isRoster()) {
-        if (writeRoster(folder, RosterRecords) != location.path)
+    return {GameKind::QF1, folder + QStringLiteral("/Large.tpw"), 0};
+}
+
+namespace {
+
+// Writes the file of the location, `length` bytes of other data, and saves the sample sheet into
+// it.
+bool writeCharacterFile(const CharacterLocation &location, qsizetype length)
+{
+    if (gameInfo(location.kind).isRoster()) {
+        if (writeRoster(QFileInfo(location.path).path(), RosterRecords) != location.path)
             return false;
-    } else if (!writeBytes(location.path, otherData(256))) {
+    } else if (!writeBytes(location.path, otherData(length))) {
         return false;
     }
-    const SaveResult saved = saveCharacter(location, sampleSheet(kind), QLocale::c());
+    const SaveResult saved = saveCharacter(location, sampleSheet(location.kind), QLocale::c());
     if (!saved.ok)
         QTextStream(stderr) << location.path << ": " << saved.error << '\n';
     return saved.ok;
+}
+
+} // namespace
+
+bool writeCharacterFiles(const QString &folder)
+{
+    for (const GameInfo &game : allGames()) {
+        if (!writeCharacterFile(characterLocation(folder, game.kind), CharacterFileSize))
+            return false;
+    }
+    return writeCharacterFile(largeCharacterLocation(folder), LargeFileSize);
 }
 
 QString writeRoster(const QString &folder, int records)

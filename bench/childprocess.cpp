@@ -14,6 +14,33 @@ extern char **environ;
 
 namespace {
 
+// Takes one line of the program's output into the run: a report ("<what> <number>") or a message.
+void takeLine(const std::string &line, ChildRun &run, std::string &messages,
+              const ReportHandler &onReport)
+{
+    std::istringstream words(line);
+    std::string what;
+    long long value = 0;
+    if (!(words >> what >> value)) {
+        messages += line + '\n';
+        return;
+    }
+    if (what == "shown")
+        run.shownNs = value;
+    else if (what == "rss")
+        run.residentKb = value;
+    else if (what == "rss-base")
+        run.baselineResidentKb = value;
+    else if (what == "opened")
+        run.openedNs = value;
+    else if (what == "exit-chosen")
+        run.exitChosenNs = value;
+    if (onReport)
+        onReport(what);
+}
+
+} // namespace
+
 long long monotonicNow()
 {
     timespec now{};
@@ -21,9 +48,8 @@ long long monotonicNow()
     return static_cast<long long>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
 }
 
-} // namespace
-
-ChildRun runChild(const std::string &program, const std::vector<std::string> &arguments)
+ChildRun runChild(const std::string &program, const std::vector<std::string> &arguments,
+                  const ReportHandler &onReport)
 {
     ChildRun run;
     int output[2];
@@ -55,39 +81,28 @@ ChildRun runChild(const std::string &program, const std::vector<std::string> &ar
         return run;
     }
 
-    std::string text;
+    std::string pending;
+    std::string messages;
     char buffer[512];
     for (;;) {
         const ssize_t got = read(output[0], buffer, sizeof buffer);
-        if (got > 0)
-            text.append(buffer, static_cast<size_t>(got));
-        else if (got == 0 || errno != EINTR)
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
             break;
+        pending.append(buffer, static_cast<size_t>(got));
+        for (size_t end; (end = pending.find('\n')) != std::string::npos;) {
+            takeLine(pending.substr(0, end), run, messages, onReport);
+            pending.erase(0, end + 1);
+        }
     }
+    if (!pending.empty())
+        takeLine(pending, run, messages, onReport);
     close(output[0]);
     int status = 0;
     waitpid(child, &status, 0);
     run.endedNs = monotonicNow();
 
-    std::istringstream lines(text);
-    std::string line;
-    std::string messages;
-    while (std::getline(lines, line)) {
-        std::istringstream words(line);
-        std::string what;
-        long long value = 0;
-        const bool isReport = static_cast<bool>(words >> what >> value);
-        if (isReport && what == "shown")
-            run.shownNs = value;
-        else if (isReport && what == "rss")
-            run.residentKb = value;
-        else if (isReport && what == "rss-base")
-            run.baselineResidentKb = value;
-        else if (isReport && what == "exit-chosen")
-            run.exitChosenNs = value;
-        else
-            messages += line + '\n';
-    }
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         run.error = program + " did not end cleanly:\n" + messages;
     else if (run.shownNs == 0 || run.residentKb < 0)

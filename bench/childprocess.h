@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
-// One run of a start-up program (bench-bare-window or bench-editor-window).
+// One run of a start-up program (bench-bare-window, bench-editor-window, bench-bare-open).
 struct ChildRun {
     bool ok = false;
     std::string error;
@@ -19,7 +20,17 @@ struct ChildRun {
     // Where the program reports choosing Exit: that moment, and the moment it was seen to end.
     long long exitChosenNs = 0;
     long long endedNs = 0;
+    // When the window an open made was first painted, where the program reports it.
+    long long openedNs = 0;
 };
 
+// Called with the first word of each line the program writes as soon as it is written, for a
+// caller that acts on the program while it runs (sends it keys); the program goes on meanwhile.
+using ReportHandler = std::function<void(const std::string &what)>;
+
 // Starts the program with the arguments, reads its reports until it ends, and waits for it.
-ChildRun runChild(const std::string &program, const std::vector<std::string> &arguments);
+ChildRun runChild(const std::string &program, const std::vector<std::string> &arguments,
+                  const ReportHandler &onReport = {});
+
+// The system-wide monotonic clock, which the programs report their moments by.
+long long monotonicNow();

@@ -1,35 +1,37 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The editor's start-up as app/main.cpp does it, reporting when the main window is first on
-// screen. Given "--open ROSTER COUNT", it then opens COUNT records of the roster, one editor window
-// each, through the main window's own open command with the roster picker answered, and reports
-// its resident size with them open. Given "--cycle FILE COUNT", it opens the character in FILE
-// through the Character menu and the open dialog (and for a roster the picker), then closes it
-// through the Close command, COUNT times over, each command coming from the event loop as the
-// player's do; it reports its resident size after the second cycle and after the last. Then it
-// ends. Given "--exit FILE COUNT", it takes the same COUNT cycles, then chooses Exit in the
-// Character menu from the keyboard, reporting the moment it presses Enter, and ends as the editor
-// does after Exit.
-#include "bench/firstshow.h"
+// The editor's start-up as app/main.cpp does it (app/startup.h), reporting when the main window is
+// first on screen, and then, by its arguments:
+//   --open FILE COUNT   opens the character in FILE COUNT times, one editor window each, through
+//                       the Character menu and the open dialog, with the file's name typed into
+//                       the dialog key by key and Enter (for a roster, record 1, 2, ... picked),
+//                       and reports its resident size with them open;
+//   --cycle FILE COUNT  opens the character the same way and closes it through the Close command,
+//                       COUNT times over, each command coming from the event loop as the player's
+//                       do; it reports its resident size after the second cycle and the last;
+//   --keys FILE         waits for the keys of an open of FILE from the X server, reporting the
+//                       steps of it as bench/keyedopen.h says;
+//   --exit FILE COUNT   takes COUNT such cycles (none for 0), then chooses Exit in the Character
+//                       menu from the keyboard, reporting the moment it presses Enter, and ends as
+//                       the editor does after Exit.
+// Then it ends. The dialog starts in FILE's folder, as the editor started beside its characters.
+#include "bench/keyedopen.h"
 
 #include "app/endatonce.h"
 #include "app/frmmdimain.h"
-#include "app/storednothing.h"
+#include "app/startup.h"
 #include "charfile/gameinfo.h"
-#include "editor/applicationtitle.h"
 
 #include <QAction>
-#include <QApplication>
-#include <QDialogButtonBox>
-#include <QFileDialog>
+#include <QDir>
+#include <QFileInfo>
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
-#include <QTimer>
 
 #include <cstdio>
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -40,40 +42,36 @@ namespace {
 }
 
 // Picks a record in the roster picker that the open command is showing, as the player would.
-void answerPicker(int record)
+void answerPicker(QWidget *picker, int record)
 {
-    QWidget *picker = QApplication::activeModalWidget();
-    auto *names = picker ? picker->findChild<QListWidget *>(QStringLiteral("lstChar")) : nullptr;
-    auto *ok = picker ? picker->findChild<QPushButton *>(QStringLiteral("btnOK")) : nullptr;
+    auto *names = picker->findChild<QListWidget *>(QStringLiteral("lstChar"));
+    auto *ok = picker->findChild<QPushButton *>(QStringLiteral("btnOK"));
     if (!names || !ok)
-        fail("The roster picker did not come up.");
+        fail("The roster picker has no list or OK button.");
     names->setCurrentRow((record - 1) % names->count());
     ok->click();
 }
 
-void openRecords(frmMDIMain &window, const QString &roster, int count)
+// A key as the keyboard gives it to a field that has the focus: pressed and released, through
+// the field's open pop-up (its completion) if there is one.
+void pressKey(QWidget *field, Qt::Key key, const QString &text = QString())
 {
-    for (int record = 1; record <= count; ++record) {
-        QTimer::singleShot(0, [record] { answerPicker(record); });
-        window.openCharacterFile(quenfar::GameKind::QF3, roster);
-    }
-    if (window.intOpenFiles != count) {
-        std::fprintf(stderr, "Only %d of %d editor windows opened.\n", window.intOpenFiles, count);
-        std::exit(1);
-    }
-    // Let every window paint before the size is read.
-    QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
+    QWidget *target = QApplication::activePopupWidget();
+    if (!target)
+        target = field;
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(target, &release);
 }
 
-// Answers the open dialog with the file's path, as a player who pastes it into the name box and
-// clicks Open once the dialog has found the file, and the roster picker with its first record.
-class DialogAnswerer : public QObject {
+// Answers the open dialog as a player who types the file's name, one key every few milliseconds,
+// and presses Enter once it stands there; and the roster picker with the record asked for.
+class TypingAnswerer : public QObject {
 public:
-    explicit DialogAnswerer(QString path) : m_path(std::move(path))
+    TypingAnswerer(QString name, int record) : m_name(std::move(name)), m_record(record)
     {
-        connect(&m_timer, &QTimer::timeout, this, &DialogAnswerer::answer);
+        connect(&m_timer, &QTimer::timeout, this, &TypingAnswerer::answer);
         m_timer.start(5);
     }
 
@@ -82,25 +80,33 @@ private:
     {
         QWidget *modal = QApplication::activeModalWidget();
         if (auto *dialog = qobject_cast<QFileDialog *>(modal))
-            answerFileDialog(dialog);
+            typeInto(dialog);
         else if (modal && modal->objectName() == u"frmQF3Char")
-            answerPicker(1);
+            answerPicker(modal, m_record);
     }
 
-    void answerFileDialog(QFileDialog *dialog)
+    void typeInto(QFileDialog *dialog)
     {
-        auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-        auto *buttons = dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
-        QPushButton *open = buttons ? buttons->button(QDialogButtonBox::Open) : nullptr;
-        if (!name || !open)
-            fail("The open dialog has no name box or Open button.");
-        if (name->text() != m_path)
-            name->setText(m_path);
-        else if (open->isEnabled() && dialog->selectedFiles() == QStringList{m_path})
-            open->click();
+        auto *box = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        if (!box)
+            fail("The open dialog has no name box.");
+        // The player types once the dialog is up with the keyboard in its name box.
+        if (!dialog->isActiveWindow() || !box->hasFocus())
+            return;
+        const QString typed = box->text();
+        if (typed == m_name) {
+            pressKey(box, Qt::Key_Return);
+            return;
+        }
+        if (!m_name.startsWith(typed))
+            fail("The name box holds what was not typed.");
+        const QChar next = m_name.at(typed.size());
+        pressKey(box, next.isLetterOrNumber() ? Qt::Key(next.toUpper().unicode()) : Qt::Key_unknown,
+                 QString(next));
     }
 
-    QString m_path;
+    QString m_name;
+    int m_record;
     QTimer m_timer;
 };
 
@@ -110,6 +116,32 @@ QAction *command(frmMDIMain &window, const char *name)
     if (!action || !action->isEnabled())
         fail("A Character menu command is missing or disabled.");
     return action;
+}
+
+// Opens the character through its game's command in the Character menu.
+void openThroughTheMenu(frmMDIMain &window, const QString &path, int record)
+{
+    const std::optional<quenfar::GameKind> kind = quenfar::gameOfFile(path);
+    if (!kind)
+        fail("The file's name fits no game.");
+    const int before = window.intOpenFiles;
+    const QByteArray openCommand = "mnuOpen" + QByteArray::number(quenfar::gameNumber(*kind));
+    {
+        const TypingAnswerer answerer(QFileInfo(path).fileName(), record);
+        command(window, openCommand.constData())->trigger();
+    }
+    if (window.intOpenFiles != before + 1)
+        fail("The character did not open.");
+}
+
+void openWindows(frmMDIMain &window, const QString &path, int count)
+{
+    for (int record = 1; record <= count; ++record)
+        openThroughTheMenu(window, path, record);
+    // Let every window paint before the size is read.
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
 }
 
 // Runs a call from the event loop once a widget has been painted, queued on a context that
@@ -179,65 +211,72 @@ void closeAndGoOn(frmMDIMain &window, const QString &path, int cycle, int count,
 void cycleOpenClose(frmMDIMain &window, const QString &path, int cycle, int count,
                     const LastStep &then)
 {
-    const std::optional<quenfar::GameKind> kind = quenfar::gameOfFile(path);
-    if (!kind)
-        fail("The file's name fits no game.");
-    const QByteArray openCommand = "mnuOpen" + QByteArray::number(quenfar::gameNumber(*kind));
-    {
-        const DialogAnswerer answerer(path);
-        command(window, openCommand.constData())->trigger();
-    }
+    openThroughTheMenu(window, path, 1);
     auto *editor = window.findChild<QWidget *>(QStringLiteral("frmMain"));
-    if (window.intOpenFiles != 1 || !editor)
-        fail("The character did not open.");
+    if (!editor)
+        fail("The character's window is not there.");
     new AfterPaint(editor, &window, [&window, path, cycle, count, then] {
         closeAndGoOn(window, path, cycle, count, then);
     });
+}
+
+// What the arguments ask for after the start-up.
+struct Asked {
+    QString mode;
+    QString file;
+    int count = 0;
+};
+
+Asked askedOf(const QStringList &arguments)
+{
+    for (const char *mode : {"--open", "--cycle", "--keys", "--exit"}) {
+        const qsizetype at = arguments.indexOf(QLatin1String(mode));
+        if (at > 0)
+            return {QLatin1String(mode), arguments.value(at + 1), arguments.value(at + 2).toInt()};
+    }
+    return {};
 }
 
 } // namespace
 
 int main(int argc, char *argv[])
 {
+    prepareProcess();
     QApplication app(argc, argv);
-    // The open dialog would otherwise keep its history in the user's settings.
-    storeNoQtSettings();
-    QApplication::setApplicationName(applicationName());
-    QApplication::setApplicationVersion(QStringLiteral(QUENFAR_VERSION));
-    const QStringList arguments = QApplication::arguments();
-    const qsizetype open = arguments.indexOf(QStringLiteral("--open"));
-    const QString roster = open > 0 ? arguments.value(open + 1) : QString();
-    const int count = open > 0 ? arguments.value(open + 2).toInt() : 0;
-    const qsizetype cycle = arguments.indexOf(QStringLiteral("--cycle"));
-    const QString cycled = cycle > 0 ? arguments.value(cycle + 1) : QString();
-    const int cycles = cycle > 0 ? arguments.value(cycle + 2).toInt() : 0;
-    const qsizetype exit = arguments.indexOf(QStringLiteral("--exit"));
-    const QString beforeExit = exit > 0 ? arguments.value(exit + 1) : QString();
-    const int cyclesBeforeExit = exit > 0 ? arguments.value(exit + 2).toInt() : 0;
+    prepareApplication();
+    const Asked asked = askedOf(QApplication::arguments());
+    if (!asked.file.isEmpty())
+        QDir::setCurrent(QFileInfo(asked.file).path());
 
+    // An open that never comes through must not leave the benchmark waiting.
+    QTimer::singleShot(120000, [] { fail("The program did not finish what it was asked to."); });
     frmMDIMain window;
-    const FirstExposeProbe probe(
-        [&window, roster, count, cycled, cycles, exit, beforeExit, cyclesBeforeExit] {
-            report("shown", monotonicNanoseconds());
-            if (cycles > 0) {
-                cycleOpenClose(window, cycled, 1, cycles, [] { QCoreApplication::quit(); });
-                return;
-            }
-            if (exit > 0 && cyclesBeforeExit > 0) {
-                cycleOpenClose(window, beforeExit, 1, cyclesBeforeExit,
-                               [&window] { chooseExit(window); });
-                return;
-            }
-            if (exit > 0) {
-                report("rss", residentKilobytes());
-                chooseExit(window);
-                return;
-            }
-            if (count > 0)
-                openRecords(window, roster, count);
+    std::optional<KeyedOpenReporter> keys;
+    if (asked.mode == u"--keys")
+        keys.emplace(&window, QFileInfo(asked.file).fileName(),
+                     [](const QObject *painted) { return painted->objectName() == u"frmMain"; });
+    const FirstExposeProbe probe([&window, &asked] {
+        report("shown", monotonicNanoseconds());
+        if (asked.mode == u"--cycle") {
+            cycleOpenClose(window, asked.file, 1, asked.count, [] { QCoreApplication::quit(); });
+            return;
+        }
+        if (asked.mode == u"--exit" && asked.count > 0) {
+            cycleOpenClose(window, asked.file, 1, asked.count, [&window] { chooseExit(window); });
+            return;
+        }
+        if (asked.mode == u"--exit") {
             report("rss", residentKilobytes());
-            QCoreApplication::quit();
-        });
+            chooseExit(window);
+            return;
+        }
+        if (asked.mode == u"--keys")
+            return;
+        if (asked.mode == u"--open")
+            openWindows(window, asked.file, asked.count);
+        report("rss", residentKilobytes());
+        QCoreApplication::quit();
+    });
     window.showMaximized();
     const int exitCode = app.exec();
     if (window.exitChosen())

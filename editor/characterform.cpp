@@ -181,7 +181,10 @@ CharacterForm::CharacterForm(const GameInfo &game, QWidget *window)
         if (!isItemSlot(formField.field))
             createControl(index);
     }
-    fitEditorFontToLabels(m_window, m_game.kind);
+    m_baseFont = m_window->font();
+    fitFontToScreen();
+    // A window made on one screen may be shown on another, and moves with the main window.
+    m_window->installEventFilter(this);
 
     m_itemNames = new QStringListModel(this);
     for (qsizetype index = 0; index < fields.size(); ++index) {
@@ -191,6 +194,23 @@ CharacterForm::CharacterForm(const GameInfo &game, QWidget *window)
     setFocusOrder();
     for (QLabel *label : m_window->findChildren<QLabel *>())
         standOnFieldBaseline(label);
+}
+
+bool CharacterForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_window &&
+        (event->type() == QEvent::Show || event->type() == QEvent::ScreenChangeInternal))
+        fitFontToScreen();
+    return QObject::eventFilter(watched, event);
+}
+
+void CharacterForm::fitFontToScreen()
+{
+    const int dotsPerInch = m_window->logicalDpiY();
+    if (dotsPerInch == m_fittedDotsPerInch)
+        return;
+    m_fittedDotsPerInch = dotsPerInch;
+    fitEditorFontToLabels(m_window, m_game.kind, m_baseFont);
 }
 
 void CharacterForm::createHeadings()

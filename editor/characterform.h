@@ -5,6 +5,7 @@
 #include "charfile/charactersheet.h"
 #include "charfile/gameinfo.h"
 
+#include <QFont>
 #include <QList>
 #include <QLocale>
 #include <QObject>
@@ -51,7 +52,13 @@ signals:
     void fieldTextChanged(quenfar::SheetField field, const QString &text);
     void itemPicked(int slot, int code);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    // Fits the window's font to the labels on the screen the window is on, unless it was fitted at
+    // that screen's resolution already.
+    void fitFontToScreen();
     void createHeadings();
     void createControl(qsizetype index);
     void createItemSelector(qsizetype index);
@@ -67,4 +74,7 @@ private:
     QList<QLabel *> m_labels;
     QList<QWidget *> m_controls;
     QStringListModel *m_itemNames = nullptr;
+    // The font the window had before it was fitted, and the resolution it was last fitted at.
+    QFont m_baseFont;
+    int m_fittedDotsPerInch = 0;
 };

@@ -38,21 +38,7 @@ size_t qHash(const EditorFontKey &key, size_t seed = 0)
 
 } // namespace
 
-void fitEditorFontToLabels(QWidget *window, quenfar::GameKind kind)
-{
-    static QHash<EditorFontKey, QFont> fitted;
-    const QScreen *screen = window->screen();
-    const EditorFontKey key{kind, window->font().key(), screen ? screen->name() : QString(),
-                            screen ? screen->logicalDotsPerInch() : 0};
-    if (const auto found = fitted.constFind(key); found != fitted.cend()) {
-        window->setFont(*found);
-        return;
-    }
-    fitFontToLabels(window);
-    fitted.insert(key, window->font());
-}
-
-void fitFontToLabels(QWidget *window)
+QFont fittedFont(const QWidget *window, const QFont &base)
 {
     const QList<QLabel *> labels = window->findChildren<QLabel *>();
     auto fits = [&labels](const QFont &font) {
@@ -65,8 +51,27 @@ void fitFontToLabels(QWidget *window)
     };
     constexpr qreal SmallestPointSize = 6;
     constexpr qreal Step = 0.5;
-    QFont fitted = window->font();
+    // Measured at the resolution the window is drawn at: a window made on one screen and shown on
+    // another still holds the resolution of the first in its font.
+    QFont fitted(base, window);
     while (!fits(fitted) && fitted.pointSizeF() - Step >= SmallestPointSize)
         fitted.setPointSizeF(fitted.pointSizeF() - Step);
-    window->setFont(fitted);
+    return fitted;
+}
+
+void fitFontToLabels(QWidget *window)
+{
+    window->setFont(fittedFont(window, window->font()));
+}
+
+void fitEditorFontToLabels(QWidget *window, quenfar::GameKind kind, const QFont &base)
+{
+    static QHash<EditorFontKey, QFont> fitted;
+    const QScreen *screen = window->screen();
+    const EditorFontKey key{kind, base.key(), screen ? screen->name() : QString(),
+                            screen ? screen->logicalDotsPerInch() : 0};
+    auto found = fitted.constFind(key);
+    if (found == fitted.cend())
+        found = fitted.insert(key, fittedFont(window, base));
+    window->setFont(*found);
 }

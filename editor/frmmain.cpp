@@ -25,9 +25,9 @@ constexpr QSize DesignSize(494, 411);
 } // namespace
 
 const frmMain::GameWindow frmMain::GameWindows[] = {
-    {GameKind::QF1, LoadQF1Character, {417, 308}},
-    {GameKind::QF2, LoadQF2Character, {467, 308}},
-    {GameKind::QF3, LoadQF3Character, {466, 400}},
+    {GameKind::QF1, {417, 308}},
+    {GameKind::QF2, {467, 308}},
+    {GameKind::QF3, {466, 400}},
 };
 
 const frmMain::GameWindow &frmMain::gameWindowOf(GameKind kind)
@@ -104,14 +104,14 @@ void frmMain::Load()
 
 void frmMain::InitItemData()
 {
-    strItems.InitItemData(m_game.kind);
+    strItems.InitItemData(m_game.items);
 }
 
 void frmMain::SetupForm()
 {
     setWindowTitle(strFile);
     LoadItems();
-    (this->*gameWindowOf(m_game.kind).load)();
+    loadFromFile();
     blnDirty = false;
 }
 

@@ -67,18 +67,13 @@ private:
     void SetupForm();
     void LoadItems();
     // Reads the character by its game's layout and, when all of it could be read, applies the
-    // game's layout step. Every game's load takes these same steps, so each game's load procedure
-    // is this one.
+    // game's layout step: the one load of every game, since the layout holds what differs.
     void loadFromFile();
-    static constexpr auto LoadQF1Character = &frmMain::loadFromFile;
-    static constexpr auto LoadQF2Character = &frmMain::loadFromFile;
-    static constexpr auto LoadQF3Character = &frmMain::loadFromFile;
-    // What the window holds of each game that the game's description does not: its load
-    // procedure, and the outer size (frame and caption included) that a successful load gives the
-    // window, wide enough for the game's columns and high enough for its rows.
+    // What the window holds of each game that the game's description does not: the outer size
+    // (frame and caption included) that a successful load gives the window, wide enough for the
+    // game's columns and high enough for its rows.
     struct GameWindow {
         quenfar::GameKind kind;
-        void (frmMain::*load)();
         QSize outerSize;
     };
     static const GameWindow GameWindows[];

@@ -1,9 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "items/itemcatalogue.h"
 
-#include "charfile/gameinfo.h"
-#include "items/itemtables.h"
-
 namespace quenfar {
 
 namespace {
@@ -19,21 +16,18 @@ QString staticText(QStringView text)
 
 } // namespace
 
-void ItemCatalogue::InitItemData(GameKind intType)
+void ItemCatalogue::InitItemData(const ItemTable *table)
 {
-    // Start from empty cells so that the result depends on this kind alone.
+    // Start from empty cells so that the result depends on this table alone.
     *this = ItemCatalogue{};
-
-    const GameInfo *game = findGame(intType);
-    if (!game)
+    if (!table)
         return;
-    const ItemTable &table = *game->items;
-    for (std::size_t code = 0; code < table.items.size(); ++code) {
-        m_cells[code][0] = staticText(table.items[code].name);
-        if (table.hasUsesFlags)
-            m_cells[code][1] = staticText(table.items[code].presetsUses ? TrueText : FalseText);
+    for (std::size_t code = 0; code < table->items.size(); ++code) {
+        m_cells[code][0] = staticText(table->items[code].name);
+        if (table->hasUsesFlags)
+            m_cells[code][1] = staticText(table->items[code].presetsUses ? TrueText : FalseText);
     }
-    m_highestCode = table.highestCode();
+    m_highestCode = table->highestCode();
 }
 
 QString ItemCatalogue::name(int code) const

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "charfile/gamekind.h"
+#include "items/itemtables.h"
 
 #include <QString>
 #include <QStringList>
@@ -16,9 +16,9 @@ class ItemCatalogue {
 public:
     static constexpr int RowCount = 249;
 
-    // Fills the catalogue with the item table of the game; a kind that is no game's leaves every
-    // cell empty.
-    void InitItemData(GameKind intType);
+    // Fills the catalogue from a game's item table; with none (the window's kind is no game's)
+    // every cell is left empty.
+    void InitItemData(const ItemTable *table);
 
     // Name of an item code; empty outside the filled rows.
     QString name(int code) const;

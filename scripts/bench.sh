@@ -3,12 +3,14 @@
 # Builds the benchmarks in a Release tree of their own (the bench preset, in build-bench/), runs
 # them with repetitions and prints the medians of each action beside its lower bound, with their
 # ratios and targets. The start-up, memory and Exit benchmarks run a second time on a real X server
-# (Xvfb with the openbox window manager), which this script starts and ends.
+# (Xvfb with the openbox window manager), which this script starts and ends, and the open with real
+# keys (xdotool) runs there alone.
 # Not a test: timings depend on the machine and its load. Usage: scripts/bench.sh [REPETITIONS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/ensure-packages.sh
-ensure_packages "${BUILD_PACKAGES[@]}" libbenchmark-dev xvfb openbox x11-utils qt6-qpa-plugins
+ensure_packages "${BUILD_PACKAGES[@]}" libbenchmark-dev xvfb openbox x11-utils xdotool \
+    qt6-qpa-plugins
 
 repetitions="${1:-7}"
 build=build-bench
@@ -31,7 +33,8 @@ run_benchmarks() {
 }
 
 results="$build/bench/results.json"
-QT_QPA_PLATFORM=offscreen run_benchmarks "$results"
+# The open with real keys needs the X server.
+QT_QPA_PLATFORM=offscreen run_benchmarks "$results" --benchmark_filter='-^keys-open/'
 
 # The X server picks a free display and writes its number once it takes connections; the window
 # manager is up once it has set its check window on the root window.
@@ -73,7 +76,7 @@ openbox_pid=$!
 wait_for "openbox" sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"'
 
 x_results="$build/bench/results-x11.json"
-QT_QPA_PLATFORM=xcb run_benchmarks "$x_results" --benchmark_filter='^(startup|memory|exit)/'
+QT_QPA_PLATFORM=xcb run_benchmarks "$x_results" --benchmark_filter='^(startup|memory|exit|keys-open)/'
 end_x_server
 
 echo

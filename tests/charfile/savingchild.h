@@ -5,6 +5,7 @@
 // it at random moments that tst_savesignals judges and bench-kill-while-saving measures.
 
 #include <QByteArrayList>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QList>
@@ -16,7 +17,9 @@
 #include <utility>
 #include <vector>
 
+#include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -44,10 +47,19 @@ public:
         int pipeEnds[2];
         if (::pipe(pipeEnds) != 0)
             return;
+        // The child's standard input, through which release() lets a held child go on; the ends
+        // kept here are closed in every program started later.
+        int inputEnds[2];
+        if (::pipe2(inputEnds, O_CLOEXEC) != 0) {
+            ::close(pipeEnds[0]);
+            ::close(pipeEnds[1]);
+            return;
+        }
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
         posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+        posix_spawn_file_actions_adddup2(&actions, inputEnds[0], STDIN_FILENO);
         const QByteArray workingFolder = QFile::encodeName(folder);
         if (!folder.isEmpty())
             posix_spawn_file_actions_addchdir_np(&actions, workingFolder.constData());
@@ -90,6 +102,8 @@ public:
         posix_spawnattr_destroy(&attributes);
         ::close(pipeEnds[1]);
         m_output = pipeEnds[0];
+        ::close(inputEnds[0]);
+        m_input = inputEnds[1];
     }
 
     ~SavingChild()
@@ -100,6 +114,8 @@ public:
         }
         if (m_output >= 0)
             ::close(m_output);
+        if (m_input >= 0)
+            ::close(m_input);
     }
     SavingChild(const SavingChild &) = delete;
     SavingChild &operator=(const SavingChild &) = delete;
@@ -108,7 +124,11 @@ public:
     bool waitUntilSaving() { return firstLine() == "saving\n"; }
 
     // The first line the child writes, within ten seconds.
-    QByteArray firstLine()
+    QByteArray firstLine() { return nextLine(); }
+
+    // The next line the child writes, within ten seconds; what came before its end when it ends
+    // first.
+    QByteArray nextLine()
     {
         if (m_pid <= 0)
             return {};
@@ -135,6 +155,41 @@ public:
         return ::waitpid(m_pid, nullptr, WNOHANG) == 0;
     }
 
+    void send(int signal) { ::kill(m_pid, signal); }
+
+    // Lets a child held in its wait for the device ("held") go on; false when it has ended. The
+    // SIGPIPE that a write to an ended child raises is taken here rather than ending the caller.
+    bool release()
+    {
+        sigset_t brokenPipe;
+        sigemptyset(&brokenPipe);
+        sigaddset(&brokenPipe, SIGPIPE);
+        sigset_t before;
+        pthread_sigmask(SIG_BLOCK, &brokenPipe, &before);
+        const bool written = ::write(m_input, "g", 1) == 1;
+        if (!written && errno == EPIPE) {
+            const timespec noWait{};
+            sigtimedwait(&brokenPipe, nullptr, &noWait);
+        }
+        pthread_sigmask(SIG_SETMASK, &before, nullptr);
+        return written;
+    }
+
+    // True once a signal sent to the child has been taken and handled, within ten seconds: it is
+    // pending for no thread, and every thread that has not ended sleeps again (a handler that ran
+    // has returned). A handler, or a default action, that ends the child has then done so.
+    bool waitUntilTaken(int signal)
+    {
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < 10000) {
+            if (hasTaken(signal))
+                return true;
+            ::usleep(1000);
+        }
+        return false;
+    }
+
     // Sends the signal and gives the signal that ended the child, or nothing when it ended
     // otherwise.
     std::optional<int> terminate(int signal = SIGTERM)
@@ -159,7 +214,52 @@ public:
     bool dumpedCore() const { return WIFSIGNALED(m_status) && WCOREDUMP(m_status); }
 
 private:
+    // The state letter of a /proc/PID/task/TID/stat, which follows the program's name in brackets.
+    static char threadState(const QByteArray &stat)
+    {
+        const qsizetype nameEnd = stat.lastIndexOf(')');
+        return nameEnd >= 0 && nameEnd + 2 < stat.size() ? stat[nameEnd + 2] : '?';
+    }
+
+    // Whether a status's pending masks (the thread's SigPnd, the process's ShdPnd) hold the signal.
+    static bool isPending(const QByteArray &status, int signal)
+    {
+        for (const QByteArray &line : status.split('\n')) {
+            if (line.startsWith("SigPnd:") || line.startsWith("ShdPnd:")) {
+                const quint64 mask = line.mid(7).trimmed().toULongLong(nullptr, 16);
+                if (mask & (1ULL << (signal - 1)))
+                    return true;
+            }
+        }
+        return false;
+    }
+
+    bool hasTaken(int signal) const
+    {
+        const QString process = QStringLiteral("/proc/%1").arg(m_pid);
+        const QStringList threads =
+            QDir(process + QStringLiteral("/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        for (const QString &thread : threads) {
+            const QString task = process + QStringLiteral("/task/") + thread;
+            const char state = threadState(readProcFile(task + QStringLiteral("/stat")));
+            // A thread that has ended (Z, X) or whose directory is gone has nothing to take.
+            if (state == 'Z' || state == 'X' || state == '?')
+                continue;
+            if (state != 'S' || isPending(readProcFile(task + QStringLiteral("/status")), signal))
+                return false;
+        }
+        return true;
+    }
+
+    // Files under /proc report no size, so they are read to the end.
+    static QByteArray readProcFile(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
     pid_t m_pid = -1;
+    int m_input = -1;
     int m_output = -1;
     bool m_reaped = false;
     int m_status = 0;

@@ -2,6 +2,7 @@
 #include "charfile/characterfile.h"
 #include "charfile/terminationguard.h"
 #include "tests/charfile/savingchild.h"
+#include "tests/charfile/savingsheets.h"
 #include "tests/support/testlayout.h"
 
 #include <QProcess>
@@ -126,6 +127,8 @@ private slots:
     void initTestCase();
     void terminationDuringSavesNeverTearsARecord_data();
     void terminationDuringSavesNeverTearsARecord();
+    void signalDuringTheSyncWaitsForTheWholeSave_data();
+    void signalDuringTheSyncWaitsForTheWholeSave();
     void eachSignalEndsTheProgramByItsOwnDefaultAction_data();
     void eachSignalEndsTheProgramByItsOwnDefaultAction();
     void fileSizeLimitFailsTheSaveAndLeavesTheRecord_data();
@@ -163,6 +166,42 @@ void TestSaveSignals::terminationDuringSavesNeverTearsARecord()
           tally.kills, tally.torn, tally.endedOtherwise, sigabbrev_np(signal), tally.changes);
     QCOMPARE(tally.torn, 0);
     QCOMPARE(tally.endedOtherwise, 0);
+}
+
+void TestSaveSignals::signalDuringTheSyncWaitsForTheWholeSave_data()
+{
+    QTest::addColumn<int>("signal");
+    for (int signal : TerminationSignals)
+        QTest::addRow("SIG%s", sigabbrev_np(signal)) << signal;
+}
+
+// A termination signal that comes while a save waits for the device, at a moment the test chooses:
+// the program takes it, goes on once the wait is released, and ends by that signal only once the
+// sync has completed, before the save reports anything, with the record whole.
+void TestSaveSignals::signalDuringTheSyncWaitsForTheWholeSave()
+{
+    QFETCH(int, signal);
+    QTemporaryDir scratch;
+    QVERIFY(scratch.isValid());
+    const QString path = scratch.filePath(QStringLiteral("THIEVES.INF"));
+    QByteArray roster(qsizetype(Records) * fixture::RecordSize, '\0');
+    for (int i = 0; i < roster.size(); ++i)
+        roster[i] = char(1 + i % 97);
+    const quenfar::CharacterLocation location{quenfar::GameKind::QF3, path, Record};
+    QVERIFY(fixture::writeWhole(path, roster));
+    QVERIFY(quenfar::saveCharacter(location, savingsheets::first(), QLocale::c()).ok);
+    const QByteArray saved = fixture::readWhole(path);
+    QVERIFY(fixture::writeWhole(path, roster));
+
+    SavingChild child(path, {"held"});
+    QCOMPARE(child.firstLine(), QByteArray("syncing\n"));
+    child.send(signal);
+    QVERIFY2(child.waitUntilTaken(signal), "the child never took the signal");
+    QVERIFY2(child.release(), "the child ended before its wait for the device was released");
+    QCOMPARE(child.nextLine(), QByteArray("synced\n"));
+    QCOMPARE(child.endingSignal(), std::optional<int>(signal));
+    QCOMPARE(child.nextLine(), QByteArray());
+    QCOMPARE(fixture::readWhole(path), saved);
 }
 
 void TestSaveSignals::eachSignalEndsTheProgramByItsOwnDefaultAction_data()

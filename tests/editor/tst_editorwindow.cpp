@@ -712,7 +712,7 @@ void TestEditorWindow::closePromptListsWhatTheSaveWouldChange_data()
     QTest::addColumn<QString>("listed");
 
     quenfar::ItemCatalogue items;
-    items.InitItemData(quenfar::GameKind::QF1);
+    items.InitItemData(&quenfar::Quenfar1Items);
     QTest::newRow("gold") << QStringList{"txtGold", "5000"}
                           << QStringLiteral("Gold: 678 \u2192 5000");
     QTest::newRow("name and an item")
@@ -1186,6 +1186,38 @@ void TestEditorWindow::fileChangedOnDiskAsksBeforeTheSave_data()
         << GameKind::QF3 << "other record renamed over" << QString() << QStringList() << QString();
 }
 
+namespace {
+
+// The file's bytes as another program leaves them after the change a row of
+// fileChangedOnDiskAsksBeforeTheSave names (a roster holds Alpha, Beta and Gamma).
+QByteArray changedByAnotherProgram(QByteArray bytes, GameKind game, const QString &change)
+{
+    if (change.contains(QLatin1String("gold"))) {
+        fixture::putNumber(bytes, numberPlacesOf(game).gold, fixture::Width::Int32, 222222);
+    } else if (change == QLatin1String("records swapped")) {
+        bytes = roster(
+            {quenfar3Sample(1, "Alpha"), quenfar3Sample(3, "Gamma"), quenfar3Sample(2, "Beta")});
+    } else if (change == QLatin1String("hidden byte")) {
+        bytes[90] = 'h';
+    } else if (change == QLatin1String("five fields")) {
+        using quenfar::FieldKind;
+        const FieldKind kinds[] = {FieldKind::Experience, FieldKind::Gold, FieldKind::HitPointsMax,
+                                   FieldKind::HitPointsCurrent, FieldKind::SpellPointsMax};
+        for (int value = 1; value <= 5; ++value) {
+            const FieldKind kind = kinds[value - 1];
+            const auto width = quenfar::storedWidthOf(kind) == quenfar::StoredWidth::Int32
+                                   ? fixture::Width::Int32
+                                   : fixture::Width::Int16;
+            fixture::putNumber(bytes, offsetOf(game, {kind, 0}), width, value);
+        }
+    } else {
+        bytes.replace(1, 3, "xyz");
+    }
+    return bytes;
+}
+
+} // namespace
+
 // A save into a file whose character another program changed, rewritten in place or written anew
 // and renamed over the path, first asks: a question titled "Quenfar Editor" that names the file
 // and lists what changed, with Save My Edits, Reload From File and Cancel, Cancel the default.
@@ -1212,28 +1244,8 @@ void TestEditorWindow::fileChangedOnDiskAsksBeforeTheSave()
     QLineEdit *gold = textBox(editor, "txtGold");
     typeInto(gold, "4321");
 
-    QByteArray bytes = readWhole(path);
+    const QByteArray bytes = changedByAnotherProgram(readWhole(path), game, change);
     const int goldAt = numberPlacesOf(game).gold;
-    if (change.contains(QLatin1String("gold"))) {
-        fixture::putNumber(bytes, goldAt, fixture::Width::Int32, 222222);
-    } else if (change == QLatin1String("records swapped")) {
-        bytes = roster({alpha, gamma, quenfar3Sample(2, "Beta")});
-    } else if (change == QLatin1String("hidden byte")) {
-        bytes[90] = 'h';
-    } else if (change == QLatin1String("five fields")) {
-        using quenfar::FieldKind;
-        const FieldKind kinds[] = {FieldKind::Experience, FieldKind::Gold, FieldKind::HitPointsMax,
-                                   FieldKind::HitPointsCurrent, FieldKind::SpellPointsMax};
-        for (int value = 1; value <= 5; ++value) {
-            const FieldKind kind = kinds[value - 1];
-            const auto width = quenfar::storedWidthOf(kind) == quenfar::StoredWidth::Int32
-                                   ? fixture::Width::Int32
-                                   : fixture::Width::Int16;
-            fixture::putNumber(bytes, offsetOf(game, {kind, 0}), width, value);
-        }
-    } else {
-        bytes.replace(1, 3, "xyz");
-    }
     if (change.contains(QLatin1String("renamed over"))) {
         const QString written = m_session.write(QStringLiteral("other.new"), bytes);
         QVERIFY(std::rename(QFile::encodeName(written).constData(),
@@ -1427,6 +1439,94 @@ void TestEditorWindow::placeholderEntriesKeepTheirOwnCode()
     QCOMPARE(quint8(saved.at(offsetOf(GameKind::QF3, {quenfar::FieldKind::Item, 3}))), quint8(224));
 }
 
+namespace {
+
+// The keys a row of typedTextChangesTheItemOnlyWhenConfirmed presses after its text.
+const QList<int> EscapeKeys = {Qt::Key_Escape};
+const QList<int> EscapeTabKeys = {Qt::Key_Escape, Qt::Key_Tab};
+const QList<int> TabKeys = {Qt::Key_Tab};
+const QList<int> EnterKeys = {Qt::Key_Return};
+
+void addQuenfar3TypedRows()
+{
+    // Quenfar 3: 22 codes share the name "x"; Bard Bow is 74.
+    QTest::newRow("QF3 x over Bard Bow, Escape: the name is back")
+        << GameKind::QF3 << 74 << "x" << EscapeKeys << 74 << "Bard Bow"
+        << "";
+    QTest::newRow("QF3 x over Bard Bow, Escape, Tab")
+        << GameKind::QF3 << 74 << "x" << EscapeTabKeys << 74 << "Bard Bow"
+        << "";
+    QTest::newRow("QF3 x over Bard Bow, Tab")
+        << GameKind::QF3 << 74 << "x" << TabKeys << 74 << "Bard Bow"
+        << "";
+    QTest::newRow("QF3 x over Bard Bow, Enter: names 22 items")
+        << GameKind::QF3 << 74 << "x" << EnterKeys << 74 << "Bard Bow"
+        << "";
+    QTest::newRow("QF3 X over the x at 239, Tab")
+        << GameKind::QF3 << 239 << "X" << TabKeys << 239 << "x"
+        << "";
+    QTest::newRow("QF3 X over the x at 239, Enter")
+        << GameKind::QF3 << 239 << "X" << EnterKeys << 239 << "x"
+        << "";
+    QTest::newRow("QF3 halb, Enter: part of two names")
+        << GameKind::QF3 << 2 << "halb" << EnterKeys << 2 << "Lamp"
+        << "";
+    QTest::newRow("QF3 x, Up twice to the last x but one, Enter")
+        << GameKind::QF3 << 74 << "x" << QList<int>{Qt::Key_Up, Qt::Key_Up, Qt::Key_Return} << 238
+        << "x"
+        << "";
+}
+
+void addQuenfar1TypedRows()
+{
+    // Quenfar 1, over the Lamp (2).
+    QTest::newRow("QF1 dagger, Enter: names an item, part of others")
+        << GameKind::QF1 << 2 << "dagger" << EnterKeys << 5 << "Dagger"
+        << "";
+    QTest::newRow("QF1 halb, Enter: part of one name")
+        << GameKind::QF1 << 2 << "halb" << EnterKeys << 7 << "Halbard"
+        << "";
+    QTest::newRow("QF1 halb, Tab: left unconfirmed")
+        << GameKind::QF1 << 2 << "halb" << TabKeys << 2 << "Lamp"
+        << "";
+    QTest::newRow("QF1 dmnd, Enter: part of five names")
+        << GameKind::QF1 << 2 << "dmnd" << EnterKeys << 2 << "Lamp"
+        << "";
+    QTest::newRow("QF1 dmnd, Escape") << GameKind::QF1 << 2 << "dmnd" << EscapeKeys << 2 << "Lamp"
+                                      << "";
+    QTest::newRow("QF1 dmnd, Down, Enter: the first offered")
+        << GameKind::QF1 << 2 << "dmnd" << QList<int>{Qt::Key_Down, Qt::Key_Return} << 78
+        << "Dmnd Sword"
+        << "";
+    QTest::newRow("QF1 nothing typed, Down: the next item")
+        << GameKind::QF1 << 2 << "" << QList<int>{Qt::Key_Down} << 3 << "Broadsword"
+        << "";
+}
+
+void addQuenfar2TypedRows()
+{
+    // Quenfar 2, over the Leather Armor (12) with 3 uses: only a change of item presets them.
+    QTest::newRow("QF2 torch, Enter: names an item, part of another")
+        << GameKind::QF2 << 12 << "torch" << EnterKeys << 1 << "Torch"
+        << "255";
+    QTest::newRow("QF2 halb, Enter") << GameKind::QF2 << 12 << "halb" << EnterKeys << 7 << "Halbard"
+                                     << "255";
+    QTest::newRow("QF2 torch, Escape, Tab")
+        << GameKind::QF2 << 12 << "torch" << EscapeTabKeys << 12 << "Leather Armor"
+        << "3";
+    QTest::newRow("QF2 halb, Tab")
+        << GameKind::QF2 << 12 << "halb" << TabKeys << 12 << "Leather Armor"
+        << "3";
+    QTest::newRow("QF2 leather armor, Enter: the item already there")
+        << GameKind::QF2 << 12 << "leather armor" << EnterKeys << 12 << "Leather Armor"
+        << "3";
+    QTest::newRow("QF2 nothing typed, Up")
+        << GameKind::QF2 << 12 << "" << QList<int>{Qt::Key_Up} << 11 << "Tower Shield"
+        << "255";
+}
+
+} // namespace
+
 void TestEditorWindow::typedTextChangesTheItemOnlyWhenConfirmed_data()
 {
     QTest::addColumn<GameKind>("game");
@@ -1437,78 +1537,9 @@ void TestEditorWindow::typedTextChangesTheItemOnlyWhenConfirmed_data()
     QTest::addColumn<QString>("shown");
     QTest::addColumn<QString>("uses");
 
-    const QList<int> escape = {Qt::Key_Escape};
-    const QList<int> escapeTab = {Qt::Key_Escape, Qt::Key_Tab};
-    const QList<int> tab = {Qt::Key_Tab};
-    const QList<int> enter = {Qt::Key_Return};
-
-    // Quenfar 3: 22 codes share the name "x"; Bard Bow is 74.
-    QTest::newRow("QF3 x over Bard Bow, Escape: the name is back")
-        << GameKind::QF3 << 74 << "x" << escape << 74 << "Bard Bow"
-        << "";
-    QTest::newRow("QF3 x over Bard Bow, Escape, Tab")
-        << GameKind::QF3 << 74 << "x" << escapeTab << 74 << "Bard Bow"
-        << "";
-    QTest::newRow("QF3 x over Bard Bow, Tab")
-        << GameKind::QF3 << 74 << "x" << tab << 74 << "Bard Bow"
-        << "";
-    QTest::newRow("QF3 x over Bard Bow, Enter: names 22 items")
-        << GameKind::QF3 << 74 << "x" << enter << 74 << "Bard Bow"
-        << "";
-    QTest::newRow("QF3 X over the x at 239, Tab")
-        << GameKind::QF3 << 239 << "X" << tab << 239 << "x"
-        << "";
-    QTest::newRow("QF3 X over the x at 239, Enter")
-        << GameKind::QF3 << 239 << "X" << enter << 239 << "x"
-        << "";
-    QTest::newRow("QF3 halb, Enter: part of two names")
-        << GameKind::QF3 << 2 << "halb" << enter << 2 << "Lamp"
-        << "";
-    QTest::newRow("QF3 x, Up twice to the last x but one, Enter")
-        << GameKind::QF3 << 74 << "x" << QList<int>{Qt::Key_Up, Qt::Key_Up, Qt::Key_Return} << 238
-        << "x"
-        << "";
-
-    // Quenfar 1, over the Lamp (2).
-    QTest::newRow("QF1 dagger, Enter: names an item, part of others")
-        << GameKind::QF1 << 2 << "dagger" << enter << 5 << "Dagger"
-        << "";
-    QTest::newRow("QF1 halb, Enter: part of one name")
-        << GameKind::QF1 << 2 << "halb" << enter << 7 << "Halbard"
-        << "";
-    QTest::newRow("QF1 halb, Tab: left unconfirmed")
-        << GameKind::QF1 << 2 << "halb" << tab << 2 << "Lamp"
-        << "";
-    QTest::newRow("QF1 dmnd, Enter: part of five names")
-        << GameKind::QF1 << 2 << "dmnd" << enter << 2 << "Lamp"
-        << "";
-    QTest::newRow("QF1 dmnd, Escape") << GameKind::QF1 << 2 << "dmnd" << escape << 2 << "Lamp"
-                                      << "";
-    QTest::newRow("QF1 dmnd, Down, Enter: the first offered")
-        << GameKind::QF1 << 2 << "dmnd" << QList<int>{Qt::Key_Down, Qt::Key_Return} << 78
-        << "Dmnd Sword"
-        << "";
-    QTest::newRow("QF1 nothing typed, Down: the next item")
-        << GameKind::QF1 << 2 << "" << QList<int>{Qt::Key_Down} << 3 << "Broadsword"
-        << "";
-
-    // Quenfar 2, over the Leather Armor (12) with 3 uses: only a change of item presets them.
-    QTest::newRow("QF2 torch, Enter: names an item, part of another")
-        << GameKind::QF2 << 12 << "torch" << enter << 1 << "Torch"
-        << "255";
-    QTest::newRow("QF2 halb, Enter") << GameKind::QF2 << 12 << "halb" << enter << 7 << "Halbard"
-                                     << "255";
-    QTest::newRow("QF2 torch, Escape, Tab")
-        << GameKind::QF2 << 12 << "torch" << escapeTab << 12 << "Leather Armor"
-        << "3";
-    QTest::newRow("QF2 halb, Tab") << GameKind::QF2 << 12 << "halb" << tab << 12 << "Leather Armor"
-                                   << "3";
-    QTest::newRow("QF2 leather armor, Enter: the item already there")
-        << GameKind::QF2 << 12 << "leather armor" << enter << 12 << "Leather Armor"
-        << "3";
-    QTest::newRow("QF2 nothing typed, Up")
-        << GameKind::QF2 << 12 << "" << QList<int>{Qt::Key_Up} << 11 << "Tower Shield"
-        << "255";
+    addQuenfar3TypedRows();
+    addQuenfar1TypedRows();
+    addQuenfar2TypedRows();
 }
 
 // With the keyboard in slot 1 (reached with Tab from the field before it), typed text changes the

@@ -243,6 +243,63 @@ void TestMainWindow::opensEachGameThroughTheMenu_data()
                                << 84;
 }
 
+namespace {
+
+// Every selector of the game lists its items by code (the "x" entries kept apart) and shows the
+// item the file holds in its slot; the selectors the game lacks list nothing.
+void verifySelectors(frmMain *editor, GameKind game, int entries, const QVariantMap &items)
+{
+    const int filledSlots = game == GameKind::QF3 ? 12 : 8;
+    const QComboBox *first = selector(editor, 1);
+    QCOMPARE(first->count(), entries);
+    QCOMPARE(first->itemText(0), QStringLiteral("None"));
+    for (int slot = 1; slot <= 12; ++slot) {
+        const QComboBox *combo = selector(editor, slot);
+        QVERIFY(combo);
+        if (slot > filledSlots) {
+            QCOMPARE(combo->count(), 0);
+            continue;
+        }
+        QCOMPARE(combo->count(), entries);
+        for (int code = 0; code < entries; ++code)
+            QCOMPARE(combo->itemText(code), first->itemText(code));
+    }
+    if (game == GameKind::QF3) {
+        for (int code : {151, 154, 155, 178, 179, 180, 224, 239})
+            QCOMPARE(first->itemText(code), QStringLiteral("x"));
+    }
+    for (auto it = items.cbegin(); it != items.cend(); ++it) {
+        const QComboBox *combo = selector(editor, it.key().toInt());
+        QCOMPARE(combo->currentText(), it.value().toString());
+        QCOMPARE(combo->itemText(combo->currentIndex()), it.value().toString());
+    }
+    if (game == GameKind::QF3) {
+        QCOMPARE(selector(editor, 1)->currentIndex(), 151);
+        QCOMPARE(selector(editor, 2)->currentIndex(), 239);
+        QCOMPARE(selector(editor, 3)->currentIndex(), 248);
+        QCOMPARE(selector(editor, 11)->currentIndex(), 0);
+    } else if (game == GameKind::QF1) {
+        QCOMPARE(selector(editor, 5)->currentIndex(), 0);
+    }
+}
+
+// The item rows' controls and the Uses heading show where the game has them, and only there.
+void verifyShownControls(frmMain *editor, const QStringList &hidden)
+{
+    QStringList controls = {"lblItemExtra"};
+    for (int slot = 1; slot <= 12; ++slot) {
+        controls << QStringLiteral("lblItem%1").arg(slot) << QStringLiteral("cboItem%1").arg(slot)
+                 << QStringLiteral("txtItem%1Extra").arg(slot);
+    }
+    for (const QString &name : std::as_const(controls)) {
+        QWidget *widget = control<QWidget>(editor, name);
+        QVERIFY2(widget, qPrintable(name));
+        QVERIFY2(widget->isVisible() != hidden.contains(name), qPrintable(name));
+    }
+}
+
+} // namespace
+
 // Each game opens through its menu item and the real dialogs with the file's values in the fields,
 // every selector listing the game's items by code (the "x" entries kept apart), the caption, the
 // game's controls, outer size and centred title picture, also after a resize.
@@ -279,49 +336,12 @@ void TestMainWindow::opensEachGameThroughTheMenu()
         QCOMPARE(field->text(), it.value().toString());
     }
 
-    const int filledSlots = game == GameKind::QF3 ? 12 : 8;
-    const QComboBox *first = selector(editor, 1);
-    QCOMPARE(first->count(), entries);
-    QCOMPARE(first->itemText(0), QStringLiteral("None"));
-    for (int slot = 1; slot <= 12; ++slot) {
-        const QComboBox *combo = selector(editor, slot);
-        QVERIFY(combo);
-        if (slot > filledSlots) {
-            QCOMPARE(combo->count(), 0);
-            continue;
-        }
-        QCOMPARE(combo->count(), entries);
-        for (int code = 0; code < entries; ++code)
-            QCOMPARE(combo->itemText(code), first->itemText(code));
-    }
-    if (game == GameKind::QF3) {
-        for (int code : {151, 154, 155, 178, 179, 180, 224, 239})
-            QCOMPARE(first->itemText(code), QStringLiteral("x"));
-    }
-    for (auto it = items.cbegin(); it != items.cend(); ++it) {
-        const QComboBox *combo = selector(editor, it.key().toInt());
-        QCOMPARE(combo->currentText(), it.value().toString());
-        QCOMPARE(combo->itemText(combo->currentIndex()), it.value().toString());
-    }
-    if (game == GameKind::QF3) {
-        QCOMPARE(selector(editor, 1)->currentIndex(), 151);
-        QCOMPARE(selector(editor, 2)->currentIndex(), 239);
-        QCOMPARE(selector(editor, 3)->currentIndex(), 248);
-        QCOMPARE(selector(editor, 11)->currentIndex(), 0);
-    } else if (game == GameKind::QF1) {
-        QCOMPARE(selector(editor, 5)->currentIndex(), 0);
-    }
-
-    QStringList controls = {"lblItemExtra"};
-    for (int slot = 1; slot <= 12; ++slot) {
-        controls << QStringLiteral("lblItem%1").arg(slot) << QStringLiteral("cboItem%1").arg(slot)
-                 << QStringLiteral("txtItem%1Extra").arg(slot);
-    }
-    for (const QString &name : std::as_const(controls)) {
-        QWidget *widget = control<QWidget>(editor, name);
-        QVERIFY2(widget, qPrintable(name));
-        QVERIFY2(widget->isVisible() != hidden.contains(name), qPrintable(name));
-    }
+    verifySelectors(editor, game, entries, items);
+    if (QTest::currentTestFailed())
+        return;
+    verifyShownControls(editor, hidden);
+    if (QTest::currentTestFailed())
+        return;
 
     QCOMPARE(frame->size(), outerSize);
     const QLabel *title = control<QLabel>(editor, "imgTitle");

@@ -13,10 +13,18 @@ using quenfar::ItemCatalogue;
 
 namespace {
 
+// The table a window of this kind fills its catalogue from, as the window finds it through its
+// game; none for a kind that is no game's.
+const quenfar::ItemTable *tableOfKind(int intType)
+{
+    const quenfar::GameInfo *game = quenfar::findGame(GameKind(intType));
+    return game ? game->items : nullptr;
+}
+
 ItemCatalogue filledCatalogue(int intType)
 {
     ItemCatalogue catalogue;
-    catalogue.InitItemData(GameKind(intType));
+    catalogue.InitItemData(tableOfKind(intType));
     return catalogue;
 }
 
@@ -195,19 +203,19 @@ void TestItemCatalogue::unknownKindLeavesEveryCellEmpty()
 void TestItemCatalogue::refillingWithAnotherKindDropsTheOldRows()
 {
     ItemCatalogue catalogue;
-    catalogue.InitItemData(GameKind(3));
-    catalogue.InitItemData(GameKind(1));
+    catalogue.InitItemData(tableOfKind(3));
+    catalogue.InitItemData(tableOfKind(1));
     QCOMPARE(catalogue.highestCode(), 127);
     QCOMPARE(catalogue.name(8), QStringLiteral("Mace"));
     QVERIFY(catalogue.name(128).isEmpty());
     QVERIFY(catalogue.name(248).isEmpty());
 
-    catalogue.InitItemData(GameKind(2));
-    catalogue.InitItemData(GameKind(3));
+    catalogue.InitItemData(tableOfKind(2));
+    catalogue.InitItemData(tableOfKind(3));
     QVERIFY(catalogue.usesFlag(1).isEmpty());
     QVERIFY(!catalogue.presetsUses(1));
 
-    catalogue.InitItemData(GameKind(0));
+    catalogue.InitItemData(tableOfKind(0));
     QCOMPARE(catalogue.highestCode(), -1);
     QVERIFY(catalogue.name(0).isEmpty());
     QVERIFY(catalogue.names().isEmpty());
