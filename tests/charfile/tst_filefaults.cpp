@@ -148,6 +148,7 @@ bool changeOnDisk(DiskChange change, const CharacterLocation &location)
                                              bytes.sliced(piece, piece));
     case DiskChange::SavedByTheEditor: {
         CharacterSheet other = validSheet();
+        other.Name = QStringLiteral("Ann");
         other.Gold = QStringLiteral("55");
         return quenfar::saveCharacter(location, other, English).ok;
     }
@@ -396,11 +397,12 @@ void TestFileFaults::cleanupTestCase()
 }
 
 // A save looks at the path and the file's length last thing before it writes once, then waits for
-// the device, looks at them again and closes: nothing else comes between or after. Failing each
-// call of a save in turn (open, identify, size, read, the path's identity, the one write, sync,
-// close) is
+// the device, looks at them again and closes, then opens the file afresh and reads the character
+// back: nothing else comes between or after. Failing each call of a save in turn (open, identify,
+// size, read, the path's identity, the one write, sync, close, the read back's open and read) is
 // reported with the system's reason; the file then holds its old bytes, or after the write the
-// complete new character, and nothing in between, even when the write stops half way.
+// complete new character, and nothing in between, even when the write stops half way. The read
+// back's close is not among them: closing a file only read loses nothing.
 void TestFileFaults::everyFailingCallOfASaveIsReportedAndLeavesOldOrNewBytes_data()
 {
     QTest::addColumn<GameKind>("kind");
@@ -428,12 +430,13 @@ void TestFileFaults::everyFailingCallOfASaveIsReportedAndLeavesOldOrNewBytes()
     QCOMPARE(counting.calls().count(FaultyFileAccess::Operation::Write), 1);
     const qsizetype writeAt = counting.calls().indexOf(FaultyFileAccess::Operation::Write);
     using Operation = FaultyFileAccess::Operation;
-    QCOMPARE(counting.calls().sliced(writeAt - 2),
-             (QList<Operation>{Operation::IdentifyPath, Operation::Size, Operation::Write,
-                               Operation::Sync, Operation::IdentifyPath, Operation::Size,
-                               Operation::Close}));
+    QCOMPARE(
+        counting.calls().sliced(writeAt - 2),
+        (QList<Operation>{Operation::IdentifyPath, Operation::Size, Operation::Write,
+                          Operation::Sync, Operation::IdentifyPath, Operation::Size,
+                          Operation::Close, Operation::Open, Operation::Read, Operation::Close}));
 
-    const auto faults = everyCall(counting.calls());
+    const auto faults = everyCall(counting.calls().first(counting.calls().size() - 1));
     for (qsizetype position = 0; position < faults.size(); ++position) {
         const auto [operation, call] = faults[position];
         if (style == FaultyFileAccess::Style::Torn &&
@@ -646,11 +649,13 @@ void TestFileFaults::pathThatCannotBeOpenedGivesTheSystemsReason()
     QCOMPARE(readWhole(m_folder.filePath("plain.tpw")), characterBytes(GameKind::QF1));
 }
 
-// A save compares the character's bytes on disk with those it was loaded from: where they differ,
-// it writes nothing and says, field by field, what changed, whatever the file's identity and
-// length; saved again with the file as found, it writes. Bytes as loaded are no change, even in
-// another file or a longer roster, and neither are bytes this program's own last save wrote: the
-// later save wins without a question.
+// A save compares the character's bytes on disk with those it was loaded from: where a field
+// differs, it writes nothing and says, field by field, what changed, whatever the file's identity
+// and length; saved again with the player's agreement to the file as found, it writes. Bytes as
+// loaded are no change, even in another file or a longer roster, and neither are bytes this
+// program's own last save wrote, nor bytes outside the fields: the save goes ahead. A record or
+// file that now holds another character is never written; a roster character found in exactly one
+// other record has moved there.
 void TestFileFaults::fileChangedOnDiskIsNotWrittenUntilConfirmed_data()
 {
     QTest::addColumn<GameKind>("kind");
@@ -658,32 +663,37 @@ void TestFileFaults::fileChangedOnDiskIsNotWrittenUntilConfirmed_data()
     // Whether the save finds a change, and the fields that differ.
     QTest::addColumn<bool>("changed");
     QTest::addColumn<QStringList>("fields");
+    // Whether an answer may save over it, and the record the change was found in.
+    QTest::addColumn<bool>("saveable");
+    QTest::addColumn<int>("record");
 
     const QStringList gold{QStringLiteral("Gold")};
     for (GameKind kind : fixture::AllGames) {
         const QString game = gameName(kind);
+        const int record = kind == GameKind::QF3 ? 2 : 0;
         QTest::addRow("%s gold rewritten in place", qPrintable(game))
-            << kind << DiskChange::GoldInPlace << true << gold;
+            << kind << DiskChange::GoldInPlace << true << gold << true << record;
         QTest::addRow("%s gold renamed over", qPrintable(game))
-            << kind << DiskChange::GoldRenamedOver << true << gold;
+            << kind << DiskChange::GoldRenamedOver << true << gold << true << record;
         QTest::addRow("%s byte outside the fields", qPrintable(game))
-            << kind << DiskChange::HiddenByte << true << QStringList();
+            << kind << DiskChange::HiddenByte << false << QStringList() << true << record;
         QTest::addRow("%s saved by this program", qPrintable(game))
-            << kind << DiskChange::SavedByTheEditor << false << QStringList();
+            << kind << DiskChange::SavedByTheEditor << false << QStringList() << true << record;
     }
     QTest::newRow("QF1 renamed over, name changed")
-        << GameKind::QF1 << DiskChange::RenamedOver << true << QStringList{"Name"};
+        << GameKind::QF1 << DiskChange::RenamedOver << true << QStringList{"Name"} << false << 0;
     QTest::newRow("QF3 renamed over, record 2 as loaded")
-        << GameKind::QF3 << DiskChange::RenamedOver << false << QStringList();
+        << GameKind::QF3 << DiskChange::RenamedOver << false << QStringList() << true << 2;
     QTest::newRow("QF2 cut short after the character")
-        << GameKind::QF2 << DiskChange::RecordRemoved << true << QStringList();
+        << GameKind::QF2 << DiskChange::RecordRemoved << false << QStringList() << true << 0;
     QTest::newRow("QF3 record added after it")
-        << GameKind::QF3 << DiskChange::RecordAdded << false << QStringList();
-    // Record 3 differs from record 2 only by its name.
+        << GameKind::QF3 << DiskChange::RecordAdded << false << QStringList() << true << 2;
+    // Record 2 differs from records 1 and 3 only by its name: removing record 1 moves it into
+    // record 1, and swapping 2 and 3 leaves two records of its bytes, so it is found in none.
     QTest::newRow("QF3 record removed before it")
-        << GameKind::QF3 << DiskChange::RecordRemoved << true << QStringList{"Name"};
+        << GameKind::QF3 << DiskChange::RecordRemoved << true << QStringList() << true << 1;
     QTest::newRow("QF3 records swapped")
-        << GameKind::QF3 << DiskChange::RecordsSwapped << true << QStringList{"Name"};
+        << GameKind::QF3 << DiskChange::RecordsSwapped << true << QStringList{"Name"} << false << 2;
 }
 
 void TestFileFaults::fileChangedOnDiskIsNotWrittenUntilConfirmed()
@@ -692,6 +702,8 @@ void TestFileFaults::fileChangedOnDiskIsNotWrittenUntilConfirmed()
     QFETCH(DiskChange, change);
     QFETCH(bool, changed);
     QFETCH(QStringList, fields);
+    QFETCH(bool, saveable);
+    QFETCH(int, record);
 
     const CharacterLocation location = locationOf(kind, pathOf(gameName(kind) + ".changed"));
     QByteArray original = characterBytes(kind);
@@ -720,13 +732,24 @@ void TestFileFaults::fileChangedOnDiskIsNotWrittenUntilConfirmed()
     for (const SheetField field : asked.change->fields)
         differing << quenfar::fieldName(field);
     QCOMPARE(differing, fields);
+    QCOMPARE(asked.change->canSave(), saveable);
+    QCOMPARE(asked.change->recordNumber, record);
     QCOMPARE(readWhole(location.path), before);
     QCOMPARE(asked.stamp.length, before.size());
 
-    const SaveResult confirmed =
-        quenfar::saveCharacter(location, validSheet(), English, file, asked.onDisk());
+    CharacterLocation found = location;
+    found.recordNumber = record;
+    quenfar::SaveGuard agreed(*loaded.onDisk());
+    agreed.agreed = asked.bytes;
+    const SaveResult confirmed = quenfar::saveCharacter(found, validSheet(), English, file, agreed);
+    if (!saveable) {
+        QVERIFY(!confirmed.ok);
+        QVERIFY(confirmed.changedOnDisk);
+        QCOMPARE(readWhole(location.path), before);
+        return;
+    }
     QVERIFY2(confirmed.ok, qPrintable(confirmed.error));
-    const LoadResult reloaded = quenfar::loadCharacter(location);
+    const LoadResult reloaded = quenfar::loadCharacter(found);
     QCOMPARE(quenfar::sheetFromLoad(reloaded).Gold, validSheet().Gold);
     QVERIFY(reloaded.stamp == confirmed.stamp);
     QCOMPARE(reloaded.bytes, confirmed.bytes);

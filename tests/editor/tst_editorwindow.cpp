@@ -1066,11 +1066,10 @@ void TestEditorWindow::fileChangedOnDiskAsksBeforeTheSave_data()
     QTest::addColumn<QString>("fileName");
 
     const QStringList answers = {"btnSaveOverChange", "btnReloadFromFile", "btnCancelSave"};
-    const QStringList sampleGold = {"678", "-5", "2000"};
+    // The player typed 4321 into Gold, so gold changed in the file is changed by both.
+    const QStringList goldLine = {"Changed by both (a save writes yours):",
+                                  "Gold: you 4321, the file now 222222"};
     for (const GameKind game : fixture::AllGames) {
-        const QStringList goldLine = {
-            QStringLiteral("Gold is now 222222 (it was %1 when you opened it).")
-                .arg(sampleGold[quenfar::gameNumber(game) - 1])};
         for (const QString &answer : answers)
             QTest::addRow("Quenfar %d gold rewritten in place, %s", quenfar::gameNumber(game),
                           qPrintable(answer))
@@ -1079,28 +1078,30 @@ void TestEditorWindow::fileChangedOnDiskAsksBeforeTheSave_data()
             << game << "gold renamed over" << answers.first() << goldLine << QString();
     }
     QTest::newRow("Quenfar 1 gold rewritten in place, a name with %1 and &")
-        << GameKind::QF1 << "gold in place" << answers[2]
-        << QStringList{"Gold is now 222222 (it was 678 when you opened it)."}
+        << GameKind::QF1 << "gold in place" << answers[2] << goldLine
         << QStringLiteral("50%1 & co\u2019s.tpw");
     QTest::newRow("Quenfar 1 gold rewritten in place, a name that looks like markup")
-        << GameKind::QF1 << "gold in place" << answers[2]
-        << QStringList{"Gold is now 222222 (it was 678 when you opened it)."}
+        << GameKind::QF1 << "gold in place" << answers[2] << goldLine
         << QStringLiteral("<b>hero.tpw");
+    // The window follows its character into record 3.
     QTest::newRow("Quenfar 3 records swapped, reload")
-        << GameKind::QF3 << "records swapped" << answers[1]
-        << QStringList{"Record 2 now holds Gamma, not Beta."} << QString();
+        << GameKind::QF3 << "records swapped" << answers[1] << QStringList{"Beta is now record 3."}
+        << QString();
     QTest::newRow("Quenfar 3 records swapped, save")
-        << GameKind::QF3 << "records swapped" << answers[0]
-        << QStringList{"Record 2 now holds Gamma, not Beta."} << QString();
+        << GameKind::QF3 << "records swapped" << answers[0] << QStringList{"Beta is now record 3."}
+        << QString();
+    // Nothing of anyone's is at stake: the save keeps the byte and asks nothing.
     QTest::newRow("Quenfar 1 byte outside the fields")
-        << GameKind::QF1 << "hidden byte" << answers[2]
-        << QStringList{"Only bytes that this window does not show changed."} << QString();
+        << GameKind::QF1 << "hidden byte" << QString() << QStringList() << QString();
     QTest::newRow("Quenfar 2 five fields, the list cut short")
         << GameKind::QF2 << "five fields" << answers[2]
         << QStringList{"Experience is now 1 (it was 54321 when you opened it).",
-                       "Gold is now 2 (it was -5 when you opened it).",
                        "Hit Points (Max) is now 3 (it was -1 when you opened it).",
-                       "and 2 other fields"}
+                       "Hit Points (Current) is now 4 (it was -32768 when you opened it).",
+                       "Spell Points (Max) is now 5 (it was 32767 when you opened it).",
+                       "",
+                       "Changed by both (a save writes yours):",
+                       "Gold: you 4321, the file now 2"}
         << QString();
     QTest::newRow("Quenfar 3 other records renamed over, record 2 as opened")
         << GameKind::QF3 << "other record renamed over" << QString() << QStringList() << QString();
@@ -1112,7 +1113,8 @@ void TestEditorWindow::fileChangedOnDiskAsksBeforeTheSave_data()
 // Saving writes the edits into the file as it now is; reloading shows the character as the file
 // now holds it, writes nothing and leaves the window unchanged; Cancel writes nothing and the
 // window keeps its edits. After saving or reloading, the next save asks nothing. A roster whose
-// other records changed holds the window's record as opened: nothing is asked.
+// other records changed holds the window's record as opened, and a byte outside the fields is
+// nobody's edit: nothing is asked. A character moved to another record is followed there.
 void TestEditorWindow::fileChangedOnDiskAsksBeforeTheSave()
 {
     QFETCH(GameKind, game);
@@ -1133,13 +1135,15 @@ void TestEditorWindow::fileChangedOnDiskAsksBeforeTheSave()
     typeInto(gold, "4321");
 
     QByteArray bytes = readWhole(path);
-    const int goldAt = numberPlacesOf(game).gold;
+    // Where the character's gold is once the file has changed: in record 3 after the swap.
+    const int goldAt = numberPlacesOf(game).gold +
+                       (change == QLatin1String("records swapped") ? fixture::RecordSize : 0);
     if (change.contains(QLatin1String("gold"))) {
         fixture::putNumber(bytes, goldAt, fixture::Width::Int32, 222222);
     } else if (change == QLatin1String("records swapped")) {
         bytes = roster({alpha, gamma, quenfar3Sample(2, "Beta")});
     } else if (change == QLatin1String("hidden byte")) {
-        bytes[90] = 'h';
+        bytes[20] = 'h';
     } else if (change == QLatin1String("five fields")) {
         using quenfar::FieldKind;
         const FieldKind kinds[] = {FieldKind::Experience, FieldKind::Gold, FieldKind::HitPointsMax,
@@ -1168,7 +1172,9 @@ void TestEditorWindow::fileChangedOnDiskAsksBeforeTheSave()
         QVERIFY(trigger(m_session.mainWindow(), "mnuSave"));
         QVERIFY2(noQuestion.passed(), qPrintable(noQuestion.report()));
         QVERIFY(!editor->blnDirty);
-        QCOMPARE(storedInt32(readWhole(path), goldAt), 4321);
+        const QByteArray saved = readWhole(path);
+        QCOMPARE(storedInt32(saved, goldAt), 4321);
+        QCOMPARE(saved.at(20), changed.at(20));
         return;
     }
     SeenBox question;
@@ -1185,8 +1191,8 @@ void TestEditorWindow::fileChangedOnDiskAsksBeforeTheSave()
     QCOMPARE(question.buttonTexts, (QStringList{"&Reload From File", "&Save My Edits", "Cancel"}));
     QCOMPARE(question.text,
              QStringLiteral("Another program changed this character in \u201C%1\u201D after you "
-                            "opened or last saved it:\n\n%2\n\nSave your edits into the file as "
-                            "it is now, or reload the character from it and drop your edits?")
+                            "opened it:\n\n%2\n\nSave your edits into the file as it is now, "
+                            "or reload the character from it and drop your edits?")
                  .arg(QDir::toNativeSeparators(path), lines.join(QLatin1Char('\n'))));
     QCOMPARE(question.shown, question.text);
 
