@@ -2,8 +2,8 @@
 #pragma once
 
 // The three-way merge of one character, field by field: the sheet as the window opened or last
-// saved it (the base), the player's sheet (mine) and the sheet in the file now (theirs), each in the
-// form a save stores it, so that "12.0" typed over a stored 12 is no change.
+// saved it (the base), the player's sheet (mine) and the sheet in the file now (theirs), each in
+// the form a save stores it, so that "12.0" typed over a stored 12 is no change.
 
 #include "charfile/charactersheet.h"
 #include "charfile/gamekind.h"
@@ -34,8 +34,8 @@ SheetMerge mergeSheets(GameKind kind, const CharacterSheet &base, const Characte
                        const CharacterSheet &theirs);
 
 // The sheet as a save stores it, read back: each number as the whole number stored, each field of
-// the game as the file would then hold it. The sheet is taken as it is (the tidying before a save is
-// the caller's). None where the save refuses a field.
+// the game as the file would then hold it. The sheet is taken as it is (the tidying before a save
+// is the caller's). None where the save refuses a field.
 std::optional<CharacterSheet> storedForm(GameKind kind, const CharacterSheet &sheet,
                                          const QLocale &locale);
 
