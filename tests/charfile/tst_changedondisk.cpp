@@ -65,8 +65,9 @@ QByteArray startingFile(GameKind kind)
 CharacterLocation locationOf(GameKind kind, int record = 2)
 {
     // Each test its own path: this program's record of its own writes is kept by path.
-    return {kind, QString::fromLatin1(QTest::currentTestFunction()) + QLatin1Char('/') +
-                      QString::fromLatin1(QTest::currentDataTag()),
+    return {kind,
+            QString::fromLatin1(QTest::currentTestFunction()) + QLatin1Char('/') +
+                QString::fromLatin1(QTest::currentDataTag()),
             kind == GameKind::QF3 ? record : 0};
 }
 
@@ -75,7 +76,8 @@ SheetField fieldNamed(const QString &name)
     for (int kind = 0; kind < int(quenfar::FieldKindCount); ++kind) {
         for (int slot = 0; slot <= CharacterSheet::SlotCount; ++slot) {
             const SheetField field{FieldKind(kind), slot};
-            const bool perSlot = field.kind == FieldKind::Item || field.kind == FieldKind::ItemExtra;
+            const bool perSlot =
+                field.kind == FieldKind::Item || field.kind == FieldKind::ItemExtra;
             if ((slot > 0) == perSlot && quenfar::fieldName(field) == name)
                 return field;
         }
@@ -177,9 +179,8 @@ void TestChangedOnDisk::mergeTakesEachFieldFromTheSideThatChangedIt_data()
             << QStringList{"Gold"} << QStringList{"Experience"} << QStringList()
             << QStringList{"Gold=5000", "Experience=99999"};
         QTest::addRow("%s both changed a field to different values", game)
-            << kind << QStringList{"Gold=5000"} << QStringList{"Gold=222222"}
-            << QStringList{"Gold"} << QStringList() << QStringList{"Gold"}
-            << QStringList{"Gold=5000"};
+            << kind << QStringList{"Gold=5000"} << QStringList{"Gold=222222"} << QStringList{"Gold"}
+            << QStringList() << QStringList{"Gold"} << QStringList{"Gold=5000"};
         QTest::addRow("%s both changed a field alike", game)
             << kind << QStringList{"Gold=5000"} << QStringList{"Gold=5000"} << QStringList{"Gold"}
             << QStringList() << QStringList() << QStringList{"Gold=5000"};
@@ -199,8 +200,8 @@ void TestChangedOnDisk::mergeTakesEachFieldFromTheSideThatChangedIt_data()
     }
     // A field the game does not have is nobody's change.
     QTest::newRow("QF1 uses and slot 9, which the game has not")
-        << GameKind::QF1 << QStringList{"Item1Extra=9", "Item9=4"} << QStringList()
-        << QStringList() << QStringList() << QStringList() << QStringList();
+        << GameKind::QF1 << QStringList{"Item1Extra=9", "Item9=4"} << QStringList() << QStringList()
+        << QStringList() << QStringList() << QStringList();
     QTest::newRow("QF3 uses and slot 12 against each other")
         << GameKind::QF3 << QStringList{"Item12Extra=200", "Item12=30"}
         << QStringList{"Item12Extra=100"} << QStringList{"Item12", "Item12Extra"} << QStringList()
@@ -223,15 +224,15 @@ void TestChangedOnDisk::mergeTakesEachFieldFromTheSideThatChangedIt()
     const CharacterLocation location = locationOf(kind);
     const QByteArray bytes = startingFile(kind);
     const qint64 start = fixture::startOf(kind, location.recordNumber);
-    const CharacterSheet base =
-        quenfar::sheetFromBytes(kind, QByteArrayView(bytes).sliced(start));
+    const CharacterSheet base = quenfar::sheetFromBytes(kind, QByteArrayView(bytes).sliced(start));
     CharacterSheet players = base;
     edit(players, mine);
     const std::optional<CharacterSheet> stored = quenfar::storedForm(kind, players, English);
     QVERIFY(stored);
     QByteArray changed = bytes;
     putInFile(changed, location, theirs);
-    const CharacterSheet file = quenfar::sheetFromBytes(kind, QByteArrayView(changed).sliced(start));
+    const CharacterSheet file =
+        quenfar::sheetFromBytes(kind, QByteArrayView(changed).sliced(start));
 
     const quenfar::SheetMerge merge = quenfar::mergeSheets(kind, base, *stored, file);
 
@@ -312,7 +313,8 @@ void TestChangedOnDisk::saveOverAChangeWritesThePlayersFieldsIntoTheFileAsItIs()
     QByteArray expected = changed;
     putInFile(expected, location, written);
 
-    const SaveResult first = quenfar::saveCharacter(location, sheet, English, file, loaded.onDisk());
+    const SaveResult first =
+        quenfar::saveCharacter(location, sheet, English, file, loaded.onDisk());
     if (!asks) {
         QVERIFY2(first.ok, qPrintable(first.error));
         QCOMPARE(bytes, expected);
@@ -354,15 +356,15 @@ void TestChangedOnDisk::characterMovedInTheRosterIsFollowedAndOtherCharactersAre
         << QStringList{"Alpha", "Gamma", "Beta"} << 3 << true << true;
     QTest::newRow("a record inserted before it")
         << QStringList{"Delta", "Alpha", "Beta", "Gamma"} << 3 << true << true;
-    QTest::newRow("the record before it removed") << QStringList{"Beta", "Gamma"} << 1 << true
-                                                  << true;
+    QTest::newRow("the record before it removed")
+        << QStringList{"Beta", "Gamma"} << 1 << true << true;
     QTest::newRow("the records around it removed") << QStringList{"Beta"} << 1 << true << true;
     QTest::newRow("moved, beside a copy that differs in its last byte")
         << QStringList{"Alpha", "Gamma", "Beta", "Beta, last byte"} << 3 << true << true;
-    QTest::newRow("moved into two records") << QStringList{"Alpha", "Gamma", "Beta", "Beta"} << 2
-                                            << false << true;
-    QTest::newRow("renamed in place") << QStringList{"Alpha", "Bert", "Gamma"} << 2 << false
-                                      << true;
+    QTest::newRow("moved into two records")
+        << QStringList{"Alpha", "Gamma", "Beta", "Beta"} << 2 << false << true;
+    QTest::newRow("renamed in place")
+        << QStringList{"Alpha", "Bert", "Gamma"} << 2 << false << true;
     QTest::newRow("removed") << QStringList{"Alpha", "Gamma"} << 2 << false << true;
     QTest::newRow("the roster cut before it") << QStringList{"Alpha"} << 2 << false << false;
 }
@@ -398,7 +400,8 @@ void TestChangedOnDisk::characterMovedInTheRosterIsFollowedAndOtherCharactersAre
         bytes += known[name];
     const QByteArray changed = bytes;
 
-    const SaveResult first = quenfar::saveCharacter(location, sheet, English, file, loaded.onDisk());
+    const SaveResult first =
+        quenfar::saveCharacter(location, sheet, English, file, loaded.onDisk());
     QVERIFY(!first.ok);
     QVERIFY(first.changedOnDisk);
     QCOMPARE(bytes, changed);
@@ -464,7 +467,8 @@ void TestChangedOnDisk::fileOfOneCharacterHoldingAnotherOrCutShortIsNeverWritten
         bytes.truncate(length);
     const QByteArray changed = bytes;
 
-    const SaveResult first = quenfar::saveCharacter(location, sheet, English, file, loaded.onDisk());
+    const SaveResult first =
+        quenfar::saveCharacter(location, sheet, English, file, loaded.onDisk());
     QVERIFY(first.changedOnDisk);
     QVERIFY(!first.change->canSave());
     QCOMPARE(first.change->cutShort, length >= 0);
@@ -589,19 +593,19 @@ void TestChangedOnDisk::anotherWindowOnTheSameCharacterMayRenameIt()
     MemoryFileAccess file(bytes);
     const LoadResult opened = quenfar::loadCharacter(location, file);
     QVERIFY2(opened.ok, qPrintable(opened.error));
-    const SaveResult renamed = quenfar::saveCharacter(
-        location, playersSheet(opened, {"Name=Anna"}), English, file, opened.onDisk());
+    const SaveResult renamed = quenfar::saveCharacter(location, playersSheet(opened, {"Name=Anna"}),
+                                                      English, file, opened.onDisk());
     QVERIFY2(renamed.ok, qPrintable(renamed.error));
-    const SaveResult merged = quenfar::saveCharacter(
-        location, playersSheet(opened, {"Gold=5000"}), English, file, opened.onDisk());
+    const SaveResult merged = quenfar::saveCharacter(location, playersSheet(opened, {"Gold=5000"}),
+                                                     English, file, opened.onDisk());
     QVERIFY2(merged.ok, qPrintable(merged.error));
     QCOMPARE(quenfar::sheetFromLoad(quenfar::loadCharacter(location, file)).Name,
              QStringLiteral("Anna"));
 
     putInFile(bytes, location, {"Experience=31"});
     const LoadResult later = quenfar::loadCharacter(location, file);
-    const SaveResult other = quenfar::saveCharacter(
-        location, playersSheet(later, {"Name=Otto"}), English, file, later.onDisk());
+    const SaveResult other = quenfar::saveCharacter(location, playersSheet(later, {"Name=Otto"}),
+                                                    English, file, later.onDisk());
     QVERIFY2(other.ok, qPrintable(other.error));
     const QByteArray byTheLaterWindow = bytes;
     const SaveResult refused =

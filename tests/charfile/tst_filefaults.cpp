@@ -5,6 +5,7 @@
 #include "charfile/numberrules.h"
 #include "charfile/roster.h"
 #include "tests/support/faultyfileaccess.h"
+#include "tests/support/lostwritefileaccess.h"
 #include "tests/support/testlayout.h"
 #include "tests/support/validsheet.h"
 
@@ -371,6 +372,8 @@ private slots:
     void fileRenamedOverOrCutWhileTheSaveWritesFailsTheSave();
     void failureAfterTheWriteSaysTheCharacterWasWritten_data();
     void failureAfterTheWriteSaysTheCharacterWasWritten();
+    void writeTheFileSystemDidNotKeepFailsTheSave_data();
+    void writeTheFileSystemDidNotKeepFailsTheSave();
     void unprivilegedUserIsRefusedWithTheSystemsReason();
     void fullDiskSavesInPlaceOrFailsWithTheSystemsReason();
     void rosterFarBeyondTheBoundIsRefusedWithoutReadingIt_data();
@@ -789,22 +792,25 @@ void TestFileFaults::fileRenamedOverOrCutWhileTheSaveWritesFailsTheSave_data()
 {
     QTest::addColumn<GameKind>("kind");
     QTest::addColumn<int>("record");
-    // Renamed over, or else cut at the record's start.
-    QTest::addColumn<bool>("renamed");
-    QTest::newRow("QF1 renamed over") << GameKind::QF1 << 0 << true;
-    QTest::newRow("QF3 renamed over") << GameKind::QF3 << 2 << true;
-    QTest::newRow("QF3 roster cut before the record") << GameKind::QF3 << 3 << false;
+    // The length the file is cut to, or -1 where another file is renamed over it.
+    QTest::addColumn<int>("cutTo");
+    QTest::newRow("QF1 renamed over") << GameKind::QF1 << 0 << -1;
+    QTest::newRow("QF3 renamed over") << GameKind::QF3 << 2 << -1;
+    QTest::newRow("QF3 roster cut before the record") << GameKind::QF3 << 3 << 2 * RecordSize;
+    QTest::newRow("QF1 cut to nothing") << GameKind::QF1 << 0 << 0;
+    QTest::newRow("QF2 cut inside the character") << GameKind::QF2 << 0 << 40;
 }
 
-// Another program that renames a file over the path, or cuts the roster short, after the save's
+// Another program that renames a file over the path, or cuts the file short, after the save's
 // last look at the file and before its write: the save reports that the file was replaced and
-// that the edits are still in the window, the file now at the path keeps its bytes, and a record
-// the write brought back into a cut roster is cut off again.
+// that the edits are still in the window, and the file now at the path keeps its bytes. A record
+// the write brought back into a cut roster is cut off again; a file of one character is never cut
+// shorter than the write left it, which is the whole character.
 void TestFileFaults::fileRenamedOverOrCutWhileTheSaveWritesFailsTheSave()
 {
     QFETCH(GameKind, kind);
     QFETCH(int, record);
-    QFETCH(bool, renamed);
+    QFETCH(int, cutTo);
 
     class ChangedBeforeTheWrite : public quenfar::FileAccess {
     public:
@@ -819,18 +825,24 @@ void TestFileFaults::fileRenamedOverOrCutWhileTheSaveWritesFailsTheSave()
 
     const CharacterLocation location{kind, pathOf(gameName(kind) + ".racing"), record};
     const QByteArray original = characterBytes(kind);
+    // The character as the save writes it, saved into a copy.
+    const CharacterLocation copy{kind, pathOf(gameName(kind) + ".copy"), record};
+    QVERIFY(writeWhole(copy.path, original));
+    QVERIFY(quenfar::saveCharacter(copy, validSheet(), English).ok);
+    const qint64 start = fixture::startOf(kind, record);
+    const QByteArray written = readWhole(copy.path).sliced(start, fixture::layoutFor(kind).end);
+
     QVERIFY(writeWhole(location.path, original));
     const LoadResult loaded = quenfar::loadCharacter(location);
     QVERIFY2(loaded.ok, qPrintable(loaded.error));
     QByteArray other = original;
     other.replace(1, 3, "xyz");
-    const qint64 start = fixture::startOf(kind, record);
-    const QByteArray after = renamed ? other : original.first(start);
+    const QByteArray after = cutTo < 0 ? other : start > 0 ? original.first(cutTo) : written;
 
     ChangedBeforeTheWrite file;
     file.change = [&] {
-        return renamed ? renameOver(location.path, other)
-                       : ::truncate(QFile::encodeName(location.path).constData(), start) == 0;
+        return cutTo < 0 ? renameOver(location.path, other)
+                         : ::truncate(QFile::encodeName(location.path).constData(), cutTo) == 0;
     };
     const SaveResult saved =
         quenfar::saveCharacter(location, validSheet(), English, file, loaded.onDisk());
@@ -867,6 +879,45 @@ void TestFileFaults::failureAfterTheWriteSaysTheCharacterWasWritten()
     const SaveResult saved = quenfar::saveCharacter(location, validSheet(), English, faulty);
     QVERIFY(!saved.ok);
     QCOMPARE(saved.error, message + FaultyFileAccess::reason());
+}
+
+void TestFileFaults::writeTheFileSystemDidNotKeepFailsTheSave_data()
+{
+    QTest::addColumn<GameKind>("kind");
+    for (const GameKind kind : fixture::AllGames)
+        QTest::newRow(qPrintable(gameName(kind))) << kind;
+}
+
+// A file system that drops a write made after a read through the same open file, and reports the
+// write and its sync as done: the save reads its bytes back through a fresh open, finds the old
+// ones, and says so; the file keeps them all. The same save on a file system that keeps it goes
+// through.
+void TestFileFaults::writeTheFileSystemDidNotKeepFailsTheSave()
+{
+    QFETCH(GameKind, kind);
+
+    const CharacterLocation location = locationOf(kind, pathOf(gameName(kind) + ".lost"));
+    const QByteArray original = characterBytes(kind);
+    QVERIFY(writeWhole(location.path, original));
+    const LoadResult loaded = quenfar::loadCharacter(location);
+    QVERIFY2(loaded.ok, qPrintable(loaded.error));
+
+    LostWriteFileAccess losing;
+    const SaveResult lost =
+        quenfar::saveCharacter(location, validSheet(), English, losing, loaded.onDisk());
+    QCOMPARE(losing.lostWrites(), 1);
+    QVERIFY(!lost.ok);
+    QVERIFY(!lost.field);
+    QCOMPARE(lost.error, QStringLiteral("The file system did not keep the character: reading it "
+                                        "back gives other bytes. Your edits are still in this "
+                                        "window."));
+    QCOMPARE(readWhole(location.path), original);
+
+    quenfar::FileAccess keeping;
+    const SaveResult kept =
+        quenfar::saveCharacter(location, validSheet(), English, keeping, loaded.onDisk());
+    QVERIFY2(kept.ok, qPrintable(kept.error));
+    QCOMPARE(quenfar::sheetFromLoad(quenfar::loadCharacter(location)).Gold, validSheet().Gold);
 }
 
 // As a user who may not read a file, its load, save and listing fail with the system's reason and
