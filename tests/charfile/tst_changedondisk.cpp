@@ -71,26 +71,12 @@ CharacterLocation locationOf(GameKind kind, int record = 2)
             kind == GameKind::QF3 ? record : 0};
 }
 
-SheetField fieldNamed(const QString &name)
-{
-    for (int kind = 0; kind < int(quenfar::FieldKindCount); ++kind) {
-        for (int slot = 0; slot <= CharacterSheet::SlotCount; ++slot) {
-            const SheetField field{FieldKind(kind), slot};
-            const bool perSlot =
-                field.kind == FieldKind::Item || field.kind == FieldKind::ItemExtra;
-            if ((slot > 0) == perSlot && quenfar::fieldName(field) == name)
-                return field;
-        }
-    }
-    qFatal("no field is named %s", qPrintable(name));
-}
-
 // Edits written "Gold=5000", "Item3=7", "Name=Bert".
 void edit(CharacterSheet &sheet, const QStringList &edits)
 {
     for (const QString &change : edits) {
         const QStringList parts = change.split(QLatin1Char('='));
-        const SheetField field = fieldNamed(parts[0]);
+        const SheetField field = fixture::fieldNamed(parts[0]);
         if (field.kind == FieldKind::Item)
             sheet.Item[field.slot - 1] = parts[1].toInt();
         else
@@ -98,26 +84,11 @@ void edit(CharacterSheet &sheet, const QStringList &edits)
     }
 }
 
-// Puts values into the character's bytes as the game stores them, at the test's own offsets:
-// "Gold=5000", "Name=Bert", or "@20=104" for the byte at that offset of the character's data.
+// Puts values into the character's bytes as the game stores them (fixture::putFields).
 void putInFile(QByteArray &bytes, const CharacterLocation &location, const QStringList &edits)
 {
-    const qint64 start = fixture::startOf(location.kind, location.recordNumber);
-    for (const QString &change : edits) {
-        const QStringList parts = change.split(QLatin1Char('='));
-        if (parts[0].startsWith(QLatin1Char('@'))) {
-            bytes[start + parts[0].mid(1).toInt()] = char(parts[1].toInt());
-            continue;
-        }
-        const fixture::Place place =
-            fixture::placeOf(fixture::layoutFor(location.kind), fieldNamed(parts[0]));
-        QVERIFY2(place.offset >= 0, qPrintable(change));
-        if (place.width == Width::Name)
-            bytes.replace(start + place.offset, parts[1].size() + 1,
-                          parts[1].toLatin1() + QByteArray(1, '\0'));
-        else
-            fixture::putNumber(bytes, start + place.offset, place.width, parts[1].toLongLong());
-    }
+    QVERIFY(fixture::putFields(bytes, location.kind,
+                               fixture::startOf(location.kind, location.recordNumber), edits));
 }
 
 QStringList namesOf(const QList<SheetField> &fields)
