@@ -82,7 +82,8 @@ qint64 startOf(GameKind game, int record = 2)
 QString shown(QWidget *editor, const QString &name)
 {
     if (fixture::fieldNamed(name).kind == quenfar::FieldKind::Item)
-        return QString::number(control<QComboBox>(editor, QStringLiteral("cbo") + name)->currentIndex());
+        return QString::number(
+            control<QComboBox>(editor, QStringLiteral("cbo") + name)->currentIndex());
     return textBox(editor, QStringLiteral("txt") + name)->text();
 }
 
@@ -277,8 +278,10 @@ void TestChangeQuestion::characterMovedInItsRosterIsFollowed_data()
     QTest::addColumn<int>("record");
     for (const char *answer : {"btnSaveOverChange", "btnReloadFromFile", "btnCancelSave"})
         QTest::addRow("records 2 and 3 swapped, %s", answer) << "swap" << answer << 3;
-    QTest::newRow("a record inserted before it") << "insert" << "btnSaveOverChange" << 3;
-    QTest::newRow("the record before it removed") << "remove" << "btnSaveOverChange" << 1;
+    QTest::newRow("a record inserted before it") << "insert"
+                                                 << "btnSaveOverChange" << 3;
+    QTest::newRow("the record before it removed") << "remove"
+                                                  << "btnSaveOverChange" << 1;
 }
 
 // The game moved Beta to another record. The save finds the one record that holds Beta as
@@ -297,9 +300,10 @@ void TestChangeQuestion::characterMovedInItsRosterIsFollowed()
     QVERIFY(editor);
     QVERIFY(editFields(editor, {"Gold=4321"}));
     const Character delta = quenfar3Sample(4, "Delta");
-    const QByteArray moved = change == QLatin1String("swap")     ? roster({Alpha, Gamma, beta})
-                             : change == QLatin1String("insert") ? roster({delta, Alpha, beta, Gamma})
-                                                                 : roster({beta, Gamma});
+    const QByteArray moved = change == QLatin1String("swap") ? roster({Alpha, Gamma, beta})
+                             : change == QLatin1String("insert")
+                                 ? roster({delta, Alpha, beta, Gamma})
+                                 : roster({beta, Gamma});
     QVERIFY(writeWhole(path, moved));
 
     SeenBox question;
@@ -347,19 +351,24 @@ void TestChangeQuestion::anotherCharacterInItsPlaceIsOnlyOfferedForAReload_data(
     const QString nowhere = "No one record of the roster holds Beta as you opened it.";
     QTest::newRow("QF3 renamed in place, reload")
         << GameKind::QF3 << "rename" << QStringList{"Record 2 now holds B&rt, not Beta.", nowhere}
-        << "&Reload B&&rt" << "btnReloadFromFile";
+        << "&Reload B&&rt"
+        << "btnReloadFromFile";
     QTest::newRow("QF3 renamed in place, cancel")
         << GameKind::QF3 << "rename" << QStringList{"Record 2 now holds B&rt, not Beta.", nowhere}
-        << "&Reload B&&rt" << "btnCancelSave";
+        << "&Reload B&&rt"
+        << "btnCancelSave";
     QTest::newRow("QF3 removed") << GameKind::QF3 << "other"
                                  << QStringList{"Record 2 now holds Gamma, not Beta.", nowhere}
-                                 << "&Reload Gamma" << "btnReloadFromFile";
+                                 << "&Reload Gamma"
+                                 << "btnReloadFromFile";
     QTest::newRow("QF1 another character's file")
         << GameKind::QF1 << "other" << QStringList{"The file now holds Gamma, not Aldric."}
-        << "&Reload Gamma" << "btnReloadFromFile";
+        << "&Reload Gamma"
+        << "btnReloadFromFile";
     QTest::newRow("QF2 another character's file")
         << GameKind::QF2 << "other" << QStringList{"The file now holds Gamma, not Brienne."}
-        << "&Reload Gamma" << "btnCancelSave";
+        << "&Reload Gamma"
+        << "btnCancelSave";
 }
 
 // The record or file now holds another character: no answer writes the window's edits into it.
@@ -402,9 +411,10 @@ void TestChangeQuestion::anotherCharacterInItsPlaceIsOnlyOfferedForAReload()
     QCOMPARE(readWhole(path), changed);
     const bool reloaded = answer == QLatin1String("btnReloadFromFile");
     QCOMPARE(editor->blnDirty, !reloaded);
-    QCOMPARE(shown(editor, "Name"), reloaded ? QString::fromLatin1(other.name)
-                                             : QString::fromLatin1(sampleOf(game).name));
-    QCOMPARE(shown(editor, "Gold"), reloaded ? QString::number(other.gold) : QStringLiteral("4321"));
+    QCOMPARE(shown(editor, "Name"),
+             reloaded ? QString::fromLatin1(other.name) : QString::fromLatin1(sampleOf(game).name));
+    QCOMPARE(shown(editor, "Gold"),
+             reloaded ? QString::number(other.gold) : QStringLiteral("4321"));
 }
 
 void TestChangeQuestion::fileCutBeforeTheCharacterOffersOnlyCancel_data()
@@ -481,23 +491,22 @@ void TestChangeQuestion::fileChangedWhileTheQuestionIsOpenIsAskedAgain()
         ModalScript modals;
         modals.then("QMessageBox", [&](QWidget *box) {
             // The game saves once more before the player answers.
-            return writeWhole(path, changedAgain) &&
-                   clickButton("btnSaveOverChange", &first)(box);
+            return writeWhole(path, changedAgain) && clickButton("btnSaveOverChange", &first)(box);
         });
         modals.then("QMessageBox", clickButton("btnSaveOverChange", &second));
         QVERIFY(trigger(m_session.mainWindow(), "mnuSave"));
         QVERIFY2(modals.passed(), qPrintable(modals.report()));
     }
     QCOMPARE(first.text,
-             questionText(path, "opened",
-                          {QStringLiteral("Gold is now 1111 (it was %1 when you opened it).")
-                               .arg(opened)},
-                          SaveOrReload));
+             questionText(
+                 path, "opened",
+                 {QStringLiteral("Gold is now 1111 (it was %1 when you opened it).").arg(opened)},
+                 SaveOrReload));
     QCOMPARE(second.text,
-             questionText(path, "opened",
-                          {QStringLiteral("Gold is now 2222 (it was %1 when you opened it).")
-                               .arg(opened)},
-                          SaveOrReload));
+             questionText(
+                 path, "opened",
+                 {QStringLiteral("Gold is now 2222 (it was %1 when you opened it).").arg(opened)},
+                 SaveOrReload));
     QByteArray expected = changedAgain;
     QVERIFY(fixture::putFields(expected, game, startOf(game), {"Experience=5"}));
     QCOMPARE(readWhole(path), expected);
@@ -568,9 +577,9 @@ void TestChangeQuestion::closePromptListsWhatTheSaveWouldStore_data()
     QTest::addColumn<QStringList>("edits");
     QTest::addColumn<QString>("listed");
 
-    QTest::newRow("not a number")
-        << QStringList{"Gold=12o5"}
-        << QStringLiteral("Gold: 678 \u2192 0, \u201C12o5\u201D is not a number");
+    QTest::newRow("not a number") << QStringList{"Gold=12o5"}
+                                  << QStringLiteral(
+                                         "Gold: 678 \u2192 0, \u201C12o5\u201D is not a number");
     QTest::newRow("above the limit")
         << QStringList{"Experience=99999999999"}
         << QStringLiteral("Experience: 12345 \u2192 2147483647, \u201C99999999999\u201D is above "
@@ -596,8 +605,8 @@ void TestChangeQuestion::closePromptListsWhatTheSaveWouldStore()
 
     const PlayersLocale english(QLocale(QLocale::English, QLocale::UnitedStates));
     QString path;
-    frmMain *editor = openOn(GameKind::QF1, fileWith(GameKind::QF1, sampleOf(GameKind::QF1)),
-                             &path);
+    frmMain *editor =
+        openOn(GameKind::QF1, fileWith(GameKind::QF1, sampleOf(GameKind::QF1)), &path);
     QVERIFY(editor);
     QVERIFY(editFields(editor, edits));
 
@@ -666,8 +675,8 @@ void TestChangeQuestion::windowsOnRecordsTwoTwoAndThreeSaveByTurnsWithoutAQuesti
 void TestChangeQuestion::saveTheFileSystemDidNotKeepLeavesTheWindowChanged()
 {
     QString path;
-    frmMain *editor = openOn(GameKind::QF3, fileWith(GameKind::QF3, sampleOf(GameKind::QF3)),
-                             &path);
+    frmMain *editor =
+        openOn(GameKind::QF3, fileWith(GameKind::QF3, sampleOf(GameKind::QF3)), &path);
     QVERIFY(editor);
     QVERIFY(editFields(editor, {"Gold=4321"}));
     const QByteArray before = readWhole(path);

@@ -993,7 +993,9 @@ void TestEditorWindow::failingFileCallKeepsTheEditsAndTheOldBytes_data()
                            "sync",
                            "path's identity after",
                            "size after",
-                           "close"};
+                           "close",
+                           "open to read back",
+                           "read back"};
     constexpr int Sync = 8;
     for (const GameKind game : fixture::AllGames) {
         for (int call = 1; call <= int(std::size(calls)); ++call)
@@ -1004,8 +1006,8 @@ void TestEditorWindow::failingFileCallKeepsTheEditsAndTheOldBytes_data()
 
 // Whichever call of a save fails, the player is told the file and the system's reason, the window
 // keeps its edits and stays changed, and the file holds its old bytes, or after the one write
-// (a failed sync or close) the old bytes with the complete new character; the next save, on a
-// working disk, writes the edits.
+// (a failed sync, close or read back) the old bytes with the complete new character; the next
+// save, on a working disk, writes the edits.
 void TestEditorWindow::failingFileCallKeepsTheEditsAndTheOldBytes()
 {
     QFETCH(GameKind, game);
