@@ -247,6 +247,14 @@ int main(int argc, char *argv[])
                          QStringLiteral("save/%1/raw").arg(game), 3);
     }
 
+    out << "\nOf each save, the read back of what it wrote:";
+    for (const QString &game : games) {
+        if (const std::optional<Median> readBack =
+                report.find(QStringLiteral("save/%1/read-back").arg(game)))
+            out << QStringLiteral(" %1 %2;").arg(game, duration(readBack->nanoseconds));
+    }
+    out << '\n';
+
     report.heading(QStringLiteral("The save's guard, the wait for the device left out (bound: the "
                                   "same save given nothing to compare)"),
                    pairColumns);

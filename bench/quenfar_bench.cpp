@@ -233,6 +233,48 @@ void raceWindowBenchmark(benchmark::State &state, CharacterLocation location, bo
     }
 }
 
+// Times the check that ends every save: once the write, the sync and the close are done, the
+// character's bytes read back through a fresh open, compared and closed.
+class ReadBackTimer : public FileAccess {
+public:
+    bool open(const QString &path, Mode mode) override
+    {
+        if (m_closes == 1)
+            m_started = Clock::now();
+        return FileAccess::open(path, mode);
+    }
+    bool close() override
+    {
+        const bool closed = FileAccess::close();
+        if (++m_closes == 2)
+            m_took = Clock::now() - m_started;
+        return closed;
+    }
+
+    void startSave() { m_closes = 0; }
+    double seconds() const { return std::chrono::duration<double>(m_took).count(); }
+
+private:
+    int m_closes = 0;
+    Clock::time_point m_started;
+    Clock::duration m_took{};
+};
+
+void readBackBenchmark(benchmark::State &state, CharacterLocation location)
+{
+    const CharacterSheet sheet = bench::sampleSheet(location.kind);
+    ReadBackTimer file;
+    for (auto _ : state) {
+        file.startSave();
+        const SaveResult result = saveCharacter(location, sheet, QLocale(), file);
+        if (!result.ok) {
+            skip(state, result.error);
+            return;
+        }
+        state.SetIterationTime(file.seconds());
+    }
+}
+
 // --- Roster listing ---------------------------------------------------------------------------
 
 void listingBenchmark(benchmark::State &state, QString path, int records)
@@ -546,6 +588,10 @@ void registerAll(const QString &folder)
         add(QStringLiteral("save/%1").arg(game), saveBenchmark, location, QLocale());
         add(QStringLiteral("save/%1/c-locale").arg(game), saveBenchmark, location, QLocale::c());
         add(QStringLiteral("save/%1/raw").arg(game), rawWriteBenchmark, location);
+        // A set number of saves: timed by the read back alone, a run would go on for minutes.
+        add(QStringLiteral("save/%1/read-back").arg(game), readBackBenchmark, location)
+            ->UseManualTime()
+            ->Iterations(2000);
     }
     const CharacterLocation quenfar3 = bench::characterLocation(folder, GameKind::QF3);
     add(QStringLiteral("save-unsynced/QF3/guarded"), guardBenchmark, quenfar3, true);
