@@ -420,7 +420,8 @@ QString frmMain::replacedText(SheetField field, const QString &typed)
 // the tidying, or that it would be refused; then whether the file changed on disk since.
 QString frmMain::changesToSave() const
 {
-    if (!m_onDisk)
+    // A character that could not be loaded is never saved.
+    if (!m_loaded || !m_onDisk)
         return {};
     const QLocale locale = playersLocale();
     const CharacterSheet typed = m_form->sheet();

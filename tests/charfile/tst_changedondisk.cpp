@@ -532,7 +532,7 @@ void TestChangedOnDisk::ownWritesAreKnownByTheirPlaceInTheRoster()
     QCOMPARE(quenfar::sheetFromLoad(quenfar::loadCharacter(windows[0].location, file)).Gold,
              QStringLiteral("106"));
 
-    bytes.replace(2 * RecordSize, RecordSize, bytes.sliced(RecordSize, RecordSize));
+    bytes.replace(qsizetype(2) * RecordSize, RecordSize, bytes.sliced(RecordSize, RecordSize));
     const QByteArray copied = bytes;
     Window &third = windows[2];
     third.sheet.Experience = QStringLiteral("1");

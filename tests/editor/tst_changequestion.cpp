@@ -653,7 +653,7 @@ void TestChangeQuestion::windowsOnRecordsTwoTwoAndThreeSaveByTurnsWithoutAQuesti
     QByteArray bytes = readWhole(path);
     QCOMPARE(fixture::storedNumber(bytes, startOf(GameKind::QF3, 2) + 25, fixture::Width::Int32),
              106);
-    bytes.replace(2 * fixture::RecordSize, fixture::RecordSize,
+    bytes.replace(qsizetype(2) * fixture::RecordSize, fixture::RecordSize,
                   bytes.sliced(fixture::RecordSize, fixture::RecordSize));
     QVERIFY(writeWhole(path, bytes));
 
