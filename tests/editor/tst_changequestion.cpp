@@ -580,6 +580,9 @@ void TestChangeQuestion::closePromptListsWhatTheSaveWouldStore_data()
     QTest::newRow("not a number") << QStringList{"Gold=12o5"}
                                   << QStringLiteral(
                                          "Gold: 678 \u2192 0, \u201C12o5\u201D is not a number");
+    QTest::newRow("not a number, %1 and markup as they stand")
+        << QStringList{"Gold=%1 <b>&"}
+        << QStringLiteral("Gold: 678 \u2192 0, \u201C%1 <b>&\u201D is not a number");
     QTest::newRow("above the limit")
         << QStringList{"Experience=99999999999"}
         << QStringLiteral("Experience: 12345 \u2192 2147483647, \u201C99999999999\u201D is above "
@@ -620,6 +623,7 @@ void TestChangeQuestion::closePromptListsWhatTheSaveWouldStore()
                                          "close their file?"));
     QCOMPARE(prompt.buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     QCOMPARE(prompt.informativeText, listed);
+    QVERIFY2(prompt.shown.endsWith(listed), qPrintable(prompt.shown));
 }
 
 // Windows on records 2, 2 and 3 of a roster whose records 2 and 3 hold characters of one name
