@@ -279,6 +279,13 @@ void loadAndSaveSection(Report &report)
                          QStringLiteral("save/%1/c-locale").arg(game),
                          QStringLiteral("save/%1/raw").arg(game), 3);
     }
+    out << "\nOf each save, the read back of what it wrote:";
+    for (const QString &game : gameNames()) {
+        if (const std::optional<Median> readBack =
+                report.find(QStringLiteral("save/%1/read-back").arg(game)))
+            out << QStringLiteral(" %1 %2;").arg(game, duration(readBack->nanoseconds));
+    }
+    out << '\n';
 }
 
 void guardSection(Report &report)

@@ -121,6 +121,48 @@ void rawWriteBenchmark(benchmark::State &state, CharacterLocation location)
     }
 }
 
+// Times the check that ends every save: once the write, the sync and the close are done, the
+// character's bytes read back through a fresh open, compared and closed.
+class ReadBackTimer : public FileAccess {
+public:
+    bool open(const QString &path, Mode mode) override
+    {
+        if (m_closes == 1)
+            m_started = Clock::now();
+        return FileAccess::open(path, mode);
+    }
+    bool close() override
+    {
+        const bool closed = FileAccess::close();
+        if (++m_closes == 2)
+            m_seconds = secondsBetween(m_started, Clock::now());
+        return closed;
+    }
+
+    void startSave() { m_closes = 0; }
+    double seconds() const { return m_seconds; }
+
+private:
+    int m_closes = 0;
+    Clock::time_point m_started;
+    double m_seconds = 0;
+};
+
+void readBackBenchmark(benchmark::State &state, CharacterLocation location)
+{
+    const CharacterSheet sheet = sampleSheet(location.kind);
+    ReadBackTimer file;
+    for (auto _ : state) {
+        file.startSave();
+        const SaveResult result = saveCharacter(location, sheet, QLocale(), file);
+        if (!result.ok) {
+            skip(state, result.error);
+            return;
+        }
+        state.SetIterationTime(file.seconds());
+    }
+}
+
 // A load and a save of the character with their bounds, as "load/NAME" and "save/NAME".
 void registerLoadAndSave(const QString &name, const CharacterLocation &location)
 {
@@ -306,6 +348,10 @@ void registerFileBenchmarks(const Folders &folders)
         const QString name = gameName(game.kind);
         registerLoadAndSave(name, location);
         add(QStringLiteral("save/%1/c-locale").arg(name), saveBenchmark, location, QLocale::c());
+        // A set number of saves: timed by the read back alone, a run would go on for minutes.
+        add(QStringLiteral("save/%1/read-back").arg(name), readBackBenchmark, location)
+            ->UseManualTime()
+            ->Iterations(2000);
         if (!folders.tmpfs.isEmpty())
             registerLoadAndSave(name + QStringLiteral("-tmpfs"),
                                 characterLocation(folders.tmpfs, game.kind));

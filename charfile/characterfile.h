@@ -7,6 +7,7 @@
 #include "charfile/fileaccess.h"
 #include "charfile/gamekind.h"
 #include "charfile/numberrules.h"
+#include "charfile/sheetmerge.h"
 
 #include <QList>
 #include <QLocale>
@@ -57,12 +58,15 @@ struct SaveResult {
     // The field that kept the sheet from being saved; empty for a failure of the file itself.
     std::optional<SheetField> field;
     QString error;
-    // The character's bytes on disk are not those the save expected, nor those this program last
-    // wrote there (see saveCharacter): nothing was written, and `change` says what changed.
+    // The character on disk changed in a way the player must see first (see saveCharacter):
+    // nothing was written, and `change` says what changed and what a save over it would write.
     bool changedOnDisk = false;
     std::optional<DiskChange> change;
+    // After a save into a file another program had changed: the sheet as written, which holds the
+    // file's values in the fields the player did not change.
+    std::optional<CharacterSheet> merged;
     // The file as the save found it: after a save that wrote, the file as it now stands and the
-    // bytes written; after a change on disk, the file and the bytes as found instead.
+    // bytes written; after a change on disk, the file and the bytes where the change was found.
     FileStamp stamp;
     QByteArray bytes;
 
@@ -76,22 +80,43 @@ struct SaveResult {
     static SaveResult fileFailed(const QString &what, const FileAccess &file);
     // The sheet holds a value the save refuses; nothing was written.
     static SaveResult refused(const SaveRefusal &refusal);
-    // Another program changed the character's bytes (see saveCharacter): the file and bytes as
-    // the save found them, and what changed.
+    // The character changed on disk (see saveCharacter): the file and bytes as the save found
+    // them, and what changed.
     static SaveResult changedBy(DiskChange change, const FileStamp &found, const QByteArray &bytes);
 };
 
-// Writes every field of the game into the character's bytes, in place, with one write, after
-// checking that each field fits its stored form, then waits until the bytes have reached the
-// device and closes the file. Nothing is written when any check fails. With `expected`, nothing is
-// written either when the character's bytes on disk are neither those expected nor those this
-// program's last save wrote there; saving again with what such a result found writes into the file
-// as it now is. After the write, a file no longer at the path, or one another program lengthened or
-// cut while the save wrote, fails the save (a growth the write caused is cut off again).
+// Writes the sheet into the character's bytes, in place, with one write, after checking that each
+// field fits its stored form, then waits until the bytes have reached the device, closes the file
+// and reads the bytes back through a fresh open: a file that does not give back what was written
+// fails the save. Nothing is written when any check fails. After the write, a file no longer at the
+// path, or one another program lengthened or cut while the save wrote, fails the save (a growth the
+// write caused is cut off again, but never in a file of one character).
+//
+// Without a guard, or where the character's bytes on disk are those of the guard's base, the save
+// writes every field of the game. Otherwise the character changed on disk since the window opened
+// or last saved it, and the save merges, field by field: a field the player changed (the sheet
+// against the base, as stored) takes the player's value, every other field keeps the file's bytes.
+// Nothing is written, and the result says what changed, where the record or file now holds another
+// character (its name is not the base's) or ends before the character's end; in a roster, the one
+// record that holds the base's bytes is then where the character has gone, and the change names it.
+// Nothing is written either where the file changed a field, unless the bytes are those the guard's
+// player agreed to save over, or those this program's own last save wrote at that place.
 SaveResult saveCharacter(const CharacterLocation &location, const CharacterSheet &sheet,
                          const QLocale &locale = QLocale());
 SaveResult saveCharacter(const CharacterLocation &location, const CharacterSheet &sheet,
                          const QLocale &locale, FileAccess &file,
-                         const std::optional<CharacterOnDisk> &expected = std::nullopt);
+                         const std::optional<SaveGuard> &guard = std::nullopt);
+
+// Whether the character's bytes in the file are still those known (as the window opened or last
+// saved them), read without writing.
+struct DiskCheck {
+    bool readable = false;
+    bool changed = false;
+    // Why the file could not be read.
+    QString error;
+};
+
+DiskCheck checkOnDisk(const CharacterLocation &location, const CharacterOnDisk &known,
+                      FileAccess &file);
 
 } // namespace quenfar

@@ -116,4 +116,28 @@ LoadResult loadCharacter(const CharacterLocation &location, FileAccess &file)
     return result;
 }
 
+DiskCheck checkOnDisk(const CharacterLocation &location, const CharacterOnDisk &known,
+                      FileAccess &file)
+{
+    const GameLayout &layout = layoutOf(location.kind);
+    DiskCheck check;
+    if (!file.open(location.path, FileAccess::Mode::ReadOnly)) {
+        check.error =
+            CharacterFileText::tr("The file could not be opened: %1").arg(file.errorString());
+        return check;
+    }
+    const CloseOnExit closer(file);
+    const qint64 start = recordStart(layout.game, location);
+    const qint64 length = file.size();
+    QByteArray bytes(comparedLength(layout.game, start, std::max<qint64>(length, 0)), '\0');
+    if (length < 0 || (!bytes.isEmpty() && !file.readAt(start, bytes.data(), bytes.size()))) {
+        check.error =
+            CharacterFileText::tr("The file could not be read: %1").arg(file.errorString());
+        return check;
+    }
+    check.readable = true;
+    check.changed = bytes != known.bytes;
+    return check;
+}
+
 } // namespace quenfar

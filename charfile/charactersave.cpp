@@ -42,7 +42,15 @@ struct PlannedWrite {
     QByteArray patched;
     qsizetype spanLength;
     WritePlace place;
+    // The bytes the saving window first read its character from.
+    QByteArray opened;
 };
+
+QString notKept()
+{
+    return CharacterFileText::tr("The file system did not keep the character: reading it back "
+                                 "gives other bytes. Your edits are still in this window.");
+}
 
 // The one write of a save, in place, then the wait for the device and the checks that it went
 // where the player thinks. Once the write has gone through, its bytes are this program's own, even
@@ -70,7 +78,7 @@ SaveResult writeSpan(FileAccess &file, const QString &path, const FileStamp &fou
         file.writeAt(start, planned.original.constData(), span.size());
         return failed;
     }
-    rememberOwnWrite(planned.place, planned.patched);
+    rememberOwnWrite(planned.place, {planned.patched, planned.opened});
     if (!file.sync())
         return SaveResult::fileFailed(notConfirmed(), file);
     switch (stillThere(file, path, found)) {
@@ -88,6 +96,47 @@ SaveResult writeSpan(FileAccess &file, const QString &path, const FileStamp &fou
         file.sync();
     }
     return SaveResult::failed(replacedWhileSaving());
+}
+
+// Whether the file keeps what the save wrote: its span read through a fresh open. A file system
+// may report a write and its sync as done and still keep the old bytes. Closing a file only read
+// loses nothing, so that close is not checked.
+std::optional<SaveResult> readBackFailure(FileAccess &file, const QString &path,
+                                          const PlannedWrite &planned)
+{
+    if (!file.open(path, FileAccess::Mode::ReadOnly))
+        return SaveResult::fileFailed(notConfirmed(), file);
+    const CloseOnExit closer(file);
+    QByteArray kept(planned.spanLength, '\0');
+    if (!file.readAt(planned.start, kept.data(), kept.size()))
+        return SaveResult::fileFailed(notConfirmed(), file);
+    if (QByteArrayView(kept) != QByteArrayView(planned.patched).first(planned.spanLength))
+        return SaveResult::failed(notKept());
+    return std::nullopt;
+}
+
+// The character is no longer where the window holds it: the record or the file holds another
+// character, or ends before the character's end. In a roster, the one record that holds the
+// character as opened or last saved is where it has gone; found nowhere, nothing of the window's
+// can be saved.
+SaveResult changedElsewhere(const GameLayout &layout, FileAccess &file, const FileStamp &found,
+                            DiskChange change, const QByteArray &onDisk, const SaveGuard &guard,
+                            const CharacterSheet &mine)
+{
+    const GameInfo &game = layout.game;
+    if (!game.isRoster())
+        return SaveResult::changedBy(std::move(change), found, onDisk);
+    QByteArray roster(std::min(found.length, MaxRosterRecords * game.recordSize), '\0');
+    if (!roster.isEmpty() && !file.readAt(0, roster.data(), roster.size()))
+        return SaveResult::fileFailed(CharacterFileText::tr("The file could not be read: %1"),
+                                      file);
+    const std::optional<int> record = recordHolding(game, roster, guard.base.bytes);
+    if (!record)
+        return SaveResult::changedBy(std::move(change), found, onDisk);
+    const qint64 start = qint64(*record - 1) * game.recordSize;
+    const QByteArray there = roster.sliced(start, comparedLength(game, start, roster.size()));
+    return SaveResult::changedBy(diskChange(layout, guard.base.bytes, there, mine, *record), found,
+                                 there);
 }
 
 } // namespace
@@ -171,7 +220,7 @@ SaveResult saveCharacter(const CharacterLocation &location, const CharacterSheet
 
 SaveResult saveCharacter(const CharacterLocation &location, const CharacterSheet &sheet,
                          const QLocale &locale, FileAccess &file,
-                         const std::optional<CharacterOnDisk> &expected)
+                         const std::optional<SaveGuard> &guard)
 {
     const GameLayout &layout = layoutOf(location.kind);
     if (!recordNumberFits(layout.game, location))
@@ -199,17 +248,45 @@ SaveResult saveCharacter(const CharacterLocation &location, const CharacterSheet
         return SaveResult::fileFailed(CharacterFileText::tr("The file could not be read: %1"),
                                       file);
     const WritePlace place = writePlaceOf(found.identity, location.path, start);
-    if (expected && onDisk != expected->bytes && !isOwnWrite(place, onDisk))
-        return SaveResult::changedBy(diskChange(layout, expected->bytes, onDisk), found, onDisk);
+
+    std::optional<CharacterSheet> merged;
+    if (guard && onDisk != guard->base.bytes) {
+        const CharacterSheet mine =
+            sheetFromBytes(location.kind, withPatches(guard->base.bytes, patches));
+        DiskChange change =
+            diskChange(layout, guard->base.bytes, onDisk, mine, location.recordNumber);
+        const std::optional<OwnWrite> own = lastOwnWrite(place);
+        const bool ownBytes = own && own->written == onDisk;
+        // Another window of this program that read the same character saved it under a new name.
+        if (ownBytes && own->opened == guard->opened)
+            change.otherCharacter = false;
+        if (!change.canSave())
+            return changedElsewhere(layout, file, found, std::move(change), onDisk, *guard, mine);
+        const bool agreed = guard->agreed == onDisk;
+        if (change.merge.anythingAtStake() && !agreed && !ownBytes)
+            return SaveResult::changedBy(std::move(change), found, onDisk);
+        // Over a file that changed, the save writes what the player changed: every other field
+        // keeps the file's bytes.
+        patches.removeIf([&change](const Patch &patch) {
+            return patch.place.encoding != Encoding::Zero &&
+                   !change.merge.mine.contains(patch.place.field);
+        });
+        if (!change.merge.theirs.isEmpty())
+            merged = change.merge.merged;
+    }
     if (found.length < start + layout.span)
         return SaveResult::failed(tooShort(layout.game, location, found.length));
 
-    PlannedWrite planned{start, onDisk, onDisk, layout.span, place};
-    for (const Patch &patch : std::as_const(patches))
-        planned.patched.replace(patch.offset, patch.bytes.size(), patch.bytes);
+    const PlannedWrite planned{start,       onDisk, withPatches(onDisk, patches),
+                               layout.span, place,  guard ? guard->opened : QByteArray()};
     SaveResult written = writeSpan(file, location.path, found, planned);
-    if (written.ok && !closer.closeNow())
+    if (!written.ok)
+        return written;
+    if (!closer.closeNow())
         return SaveResult::fileFailed(notConfirmed(), file);
+    if (std::optional<SaveResult> lost = readBackFailure(file, location.path, planned))
+        return *lost;
+    written.merged = std::move(merged);
     return written;
 }
 

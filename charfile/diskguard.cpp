@@ -2,9 +2,11 @@
 #include "charfile/diskguard.h"
 
 #include "charfile/fieldcodec.h"
+#include "charfile/roster.h"
 
 #include <QMutex>
 
+#include <algorithm>
 #include <map>
 
 namespace quenfar {
@@ -13,22 +15,24 @@ namespace {
 
 class OwnWrites {
 public:
-    void remember(const WritePlace &place, const QByteArray &bytes)
+    void remember(const WritePlace &place, const OwnWrite &write)
     {
         const QMutexLocker lock(&m_mutex);
-        m_written[place] = bytes;
+        m_written[place] = write;
     }
 
-    bool wrote(const WritePlace &place, const QByteArray &bytes)
+    std::optional<OwnWrite> last(const WritePlace &place)
     {
         const QMutexLocker lock(&m_mutex);
         const auto found = m_written.find(place);
-        return found != m_written.end() && found->second == bytes;
+        if (found == m_written.end())
+            return std::nullopt;
+        return found->second;
     }
 
 private:
     QMutex m_mutex;
-    std::map<WritePlace, QByteArray> m_written;
+    std::map<WritePlace, OwnWrite> m_written;
 };
 
 OwnWrites &ownWrites()
@@ -53,14 +57,35 @@ bool stampOf(FileAccess &file, FileStamp &stamp)
     return stamp.length >= 0;
 }
 
-DiskChange diskChange(const GameLayout &layout, const QByteArray &expected, const QByteArray &found)
+DiskChange diskChange(const GameLayout &layout, const QByteArray &base, const QByteArray &found,
+                      const CharacterSheet &mine, int recordNumber)
 {
+    const GameKind kind = layout.game.kind;
     DiskChange change;
-    change.was = sheetFromBytes(layout.game.kind, expected);
-    change.now = sheetFromBytes(layout.game.kind, found);
-    change.fields = differingFields(layout.game.kind, change.was, change.now);
+    change.was = sheetFromBytes(kind, base);
+    change.now = sheetFromBytes(kind, found);
+    change.fields = differingFields(kind, change.was, change.now);
     change.cutShort = found.size() < layout.span;
+    change.otherCharacter = change.now.Name != change.was.Name;
+    change.recordNumber = recordNumber;
+    change.merge = mergeSheets(kind, change.was, mine, change.now);
     return change;
+}
+
+std::optional<int> recordHolding(const GameInfo &game, QByteArrayView roster,
+                                 const QByteArray &bytes)
+{
+    std::optional<int> holding;
+    const qint64 records = std::min(rosterRecordCount(roster.size()), MaxRosterRecords);
+    for (qint64 record = 1; record <= records; ++record) {
+        const qint64 start = (record - 1) * game.recordSize;
+        if (roster.sliced(start, comparedLength(game, start, roster.size())) != bytes)
+            continue;
+        if (holding)
+            return std::nullopt;
+        holding = int(record);
+    }
+    return holding;
 }
 
 WritePlace writePlaceOf(const FileIdentity &identity, const QString &path, qint64 start)
@@ -68,14 +93,14 @@ WritePlace writePlaceOf(const FileIdentity &identity, const QString &path, qint6
     return {identity.device, identity.file, path, start};
 }
 
-void rememberOwnWrite(const WritePlace &place, const QByteArray &bytes)
+void rememberOwnWrite(const WritePlace &place, const OwnWrite &write)
 {
-    ownWrites().remember(place, bytes);
+    ownWrites().remember(place, write);
 }
 
-bool isOwnWrite(const WritePlace &place, const QByteArray &bytes)
+std::optional<OwnWrite> lastOwnWrite(const WritePlace &place)
 {
-    return ownWrites().wrote(place, bytes);
+    return ownWrites().last(place);
 }
 
 StillThere stillThere(FileAccess &file, const QString &path, const FileStamp &found)

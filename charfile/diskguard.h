@@ -8,11 +8,13 @@
 #include "charfile/fileaccess.h"
 #include "charfile/gameinfo.h"
 #include "charfile/gamelayout.h"
+#include "charfile/sheetmerge.h"
 
 #include <QByteArray>
 #include <QList>
 #include <QString>
 
+#include <optional>
 #include <tuple>
 
 namespace quenfar {
@@ -45,19 +47,56 @@ qint64 comparedLength(const GameInfo &game, qint64 start, qint64 fileLength);
 // The opened file as it stands, or false where the system cannot say.
 bool stampOf(FileAccess &file, FileStamp &stamp);
 
+// What a save guards the character's bytes on disk with: the character as the window opened or
+// last saved it (the base of every merge), as it first read it, and the bytes on disk the player
+// last agreed to save over, as a question showed them.
+struct SaveGuard {
+    // From the base alone: a character as loaded, that no window has saved yet.
+    SaveGuard(CharacterOnDisk known) : base(std::move(known)), opened(base.bytes) {}
+    SaveGuard(CharacterOnDisk known, QByteArray openedFrom)
+        : base(std::move(known)), opened(std::move(openedFrom))
+    {
+    }
+
+    CharacterOnDisk base;
+    // The bytes the window read its character from when it opened or last reloaded it.
+    QByteArray opened;
+    std::optional<QByteArray> agreed;
+};
+
 // How a character's bytes on disk differ from those a save expected.
 struct DiskChange {
-    // The character as the window opened or last saved it, and as the file now holds it.
+    // The character as the window opened or last saved it, and as the file now holds it where the
+    // change was found.
     CharacterSheet was;
     CharacterSheet now;
-    // The fields that differ; empty where only bytes outside the fields changed.
+    // The fields that differ between them; empty where only bytes outside the fields changed.
     QList<SheetField> fields;
     // The file now ends before the character's last field.
     bool cutShort = false;
+    // The record, or the file, now holds another character: its name is not the name as opened or
+    // last saved. Nothing of the window's may be written into it.
+    bool otherCharacter = false;
+    // The roster record the change was found in: the window's own, or where the character has
+    // moved, the one record that holds it as opened or last saved; 0 for a file of one character.
+    int recordNumber = 0;
+    // What a save over the change would write.
+    SheetMerge merge;
+
+    bool canSave() const { return !cutShort && !otherCharacter; }
+    // Whether the place holds a whole character, which a reload would show.
+    bool canReload() const { return !cutShort; }
 };
 
-DiskChange diskChange(const GameLayout &layout, const QByteArray &expected,
-                      const QByteArray &found);
+// The change from the base to the bytes found, with the merge of the player's sheet (as the save
+// stores it) over it.
+DiskChange diskChange(const GameLayout &layout, const QByteArray &base, const QByteArray &found,
+                      const CharacterSheet &mine, int recordNumber);
+
+// The one record of the roster's bytes whose compared bytes are those given, counted from 1; none
+// where no record or more than one holds them.
+std::optional<int> recordHolding(const GameInfo &game, QByteArrayView roster,
+                                 const QByteArray &bytes);
 
 // Where a save writes one character: the file by its identity and path, and the character's start
 // in it.
@@ -65,11 +104,19 @@ using WritePlace = std::tuple<quint64, quint64, QString, qint64>;
 
 WritePlace writePlaceOf(const FileIdentity &identity, const QString &path, qint64 start);
 
-// What this program's own saves last wrote, per file and place, for as long as the program runs:
-// bytes on disk equal to them are not another program's change, so two windows on one character
-// keep "the later save wins".
-void rememberOwnWrite(const WritePlace &place, const QByteArray &bytes);
-bool isOwnWrite(const WritePlace &place, const QByteArray &bytes);
+// What this program's own last save wrote at a place, and the bytes the saving window had read its
+// character from when it opened or reloaded it.
+struct OwnWrite {
+    QByteArray written;
+    QByteArray opened;
+};
+
+// This program's own last writes, per file and place, for as long as the program runs: bytes on
+// disk equal to them are not another program's change, so two windows on one character keep "the
+// later save wins", and a window that opened the same bytes knows the character for its own under
+// a name another of its windows gave it.
+void rememberOwnWrite(const WritePlace &place, const OwnWrite &write);
+std::optional<OwnWrite> lastOwnWrite(const WritePlace &place);
 
 // Whether the path still names the opened file, and that file is as long as the save found it.
 // Before the write this is the last check; after it, it finds a file renamed over the path or

@@ -165,9 +165,16 @@ std::optional<SaveRefusal> encodeSheet(const GameLayout &layout, const Character
         Checked<QByteArray> encoded = encodeField(place, sheet, layout.game, locale);
         if (encoded.refusal)
             return encoded.refusal;
-        patches.append({place.offset, std::move(encoded.stored)});
+        patches.append({place, std::move(encoded.stored)});
     }
     return std::nullopt;
+}
+
+QByteArray withPatches(QByteArray bytes, const QList<Patch> &patches)
+{
+    for (const Patch &patch : patches)
+        bytes.replace(patch.place.offset, patch.bytes.size(), patch.bytes);
+    return bytes;
 }
 
 } // namespace quenfar

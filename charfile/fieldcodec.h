@@ -46,14 +46,17 @@ CharacterSheet sheetFromBytes(GameKind kind, QByteArrayView bytes);
 QList<SheetField> differingFields(GameKind kind, const CharacterSheet &was,
                                   const CharacterSheet &now);
 
-// The bytes one field of the sheet stores, at its offset within the character's data.
+// The bytes one field of the sheet stores, at its place within the character's data.
 struct Patch {
-    int offset;
+    FieldPlace place;
     QByteArray bytes;
 };
 
 // The bytes each field of the sheet stores, or the first field that cannot be stored and why.
 std::optional<SaveRefusal> encodeSheet(const GameLayout &layout, const CharacterSheet &sheet,
                                        const QLocale &locale, QList<Patch> &patches);
+
+// The bytes with each patch put in at its offset.
+QByteArray withPatches(QByteArray bytes, const QList<Patch> &patches);
 
 } // namespace quenfar

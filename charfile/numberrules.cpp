@@ -106,13 +106,25 @@ std::optional<qint64> textToStored(const QString &text, StoredWidth width, const
     return static_cast<qint64>(whole);
 }
 
+Tidying tidyingOf(const QString &text, StoredWidth width, const QLocale &locale)
+{
+    const std::optional<double> value = readNumber(text, locale);
+    if (!value)
+        return Tidying::NotANumber;
+    return *value > double(rangeOf(width).highest) ? Tidying::AboveLimit : Tidying::Kept;
+}
+
 QString tidiedNumber(const QString &text, StoredWidth width, const QLocale &locale)
 {
-    QString tidied = isNumeric(text, locale) ? text : QStringLiteral("0");
-    const qint64 limit = rangeOf(width).highest;
-    if (*readNumber(tidied, locale) > double(limit))
-        tidied = numberToText(limit);
-    return tidied;
+    switch (tidyingOf(text, width, locale)) {
+    case Tidying::Kept:
+        break;
+    case Tidying::NotANumber:
+        return QStringLiteral("0");
+    case Tidying::AboveLimit:
+        return numberToText(rangeOf(width).highest);
+    }
+    return text;
 }
 
 void ValidateNumbers(CharacterSheet &sheet, const QLocale &locale)

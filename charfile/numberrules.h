@@ -77,6 +77,11 @@ inline constexpr auto TidiedNumbers = [] {
     return kinds;
 }();
 
+// Whether the tidying before a save replaces a number text, and why.
+enum class Tidying : quint8 { Kept, NotANumber, AboveLimit };
+
+Tidying tidyingOf(const QString &text, StoredWidth width, const QLocale &locale);
+
 // What the tidying before a save makes of one number text: "0" for a text that is not numeric, the
 // width's upper limit for one above it, and otherwise the text exactly as typed.
 QString tidiedNumber(const QString &text, StoredWidth width, const QLocale &locale);

@@ -54,14 +54,15 @@ SaveHint nameHint(const QString &name)
 SaveHint numberHint(SheetField field, const QString &text, const QLocale &locale)
 {
     const StoredWidth width = *storedWidthOf(field.kind);
-    const QString saved = isTidied(field.kind) ? tidiedNumber(text, width, locale) : text;
+    const Tidying tidying = isTidied(field.kind) ? tidyingOf(text, width, locale) : Tidying::Kept;
+    const QString saved = tidying == Tidying::Kept ? text : tidiedNumber(text, width, locale);
     const Checked<qint64> checked = checkedNumber(field, saved, locale);
     if (checked.refusal)
         return refusalHint(*checked.refusal);
     const QString stored = numberToText(checked.stored);
-    if (saved != text) {
+    if (tidying != Tidying::Kept) {
         const QString what =
-            isNumeric(text, locale)
+            tidying == Tidying::AboveLimit
                 ? SaveHintText::tr("Above %1").arg(numberToText(rangeOf(width).highest))
                 : SaveHintText::tr("Not a number");
         return {HintLevel::Changes, SaveHintText::tr("%1: the save stores %2.").arg(what, stored)};

@@ -145,6 +145,7 @@ bool frmMain::readFromFile()
     }
     m_loaded = true;
     m_onDisk = result.onDisk();
+    m_opened = result.bytes;
     m_savedSinceLoad = false;
     return true;
 }
@@ -169,6 +170,20 @@ void frmMain::applyLayoutStep()
     setOuterSize(gameWindowOf(m_game.kind).outerSize);
     if (m_game.isRoster())
         setWindowTitle(strFile + tr(" (Character # %1)").arg(intCharNum));
+}
+
+void frmMain::followCharacterTo(int recordNumber)
+{
+    intCharNum = recordNumber;
+    setWindowTitle(strFile + tr(" (Character # %1)").arg(intCharNum));
+}
+
+void frmMain::showSheet(const CharacterSheet &sheet)
+{
+    // The items first: picking a Quenfar 2 item presets its uses, which the sheet's then replace.
+    for (int slot = 1; slot <= m_game.itemSlots; ++slot)
+        m_form->showLoadStep({{FieldKind::Item, slot}, {}, sheet.Item[slot - 1]});
+    m_form->showTexts(sheet);
 }
 
 void frmMain::itemSelected(int slot, int code)
@@ -227,10 +242,16 @@ bool frmMain::SaveCharacter()
         return false;
     }
     ValidateNumbers(tidied, locale);
-    SaveResult result = saveCharacter(location(), tidied, locale, *m_fileAccess, m_onDisk);
-    // Asked again should the file change once more while the question is open.
+    SaveGuard guard(*m_onDisk, m_opened);
+    SaveResult result = saveCharacter(location(), tidied, locale, *m_fileAccess, guard);
+    // Asked again should the file change once more while the question is open, always against the
+    // character as opened or last saved.
     while (result.changedOnDisk) {
-        switch (askAboutChange(*result.change)) {
+        const AnswerToChange answer = askAboutChange(*result.change);
+        // The character has moved to another record of the roster: the window goes with it.
+        if (m_game.isRoster() && result.change->recordNumber != intCharNum)
+            followCharacterTo(result.change->recordNumber);
+        switch (answer) {
         case AnswerToChange::Cancel:
             return false;
         case AnswerToChange::Reload:
@@ -240,7 +261,8 @@ bool frmMain::SaveCharacter()
         case AnswerToChange::SaveOverIt:
             break;
         }
-        result = saveCharacter(location(), tidied, locale, *m_fileAccess, result.onDisk());
+        guard.agreed = result.bytes;
+        result = saveCharacter(location(), tidied, locale, *m_fileAccess, guard);
     }
     // Every field was checked above, so what fails here is the file.
     if (!result.ok) {
@@ -249,6 +271,8 @@ bool frmMain::SaveCharacter()
                              .arg(QDir::toNativeSeparators(strFile), result.error));
         return false;
     }
+    if (result.merged)
+        showSheet(*result.merged);
     m_onDisk = result.onDisk();
     m_savedSinceLoad = true;
     blnDirty = false;
@@ -281,63 +305,153 @@ QString limitedList(const QStringList &lines)
 
 } // namespace
 
+QString frmMain::nameText(const QString &name)
+{
+    return name.isEmpty() ? tr("a character with no name") : name;
+}
+
 QStringList frmMain::changeLines(const DiskChange &change) const
 {
-    if (change.cutShort)
-        return {m_game.isRoster()
-                    ? tr("The roster now ends before the end of record %1.").arg(intCharNum)
-                    : tr("The file now ends before the end of the character.")};
-    if (change.fields.isEmpty())
-        return {tr("Only bytes that this window does not show changed.")};
-    if (m_game.isRoster() && change.fields.contains(SheetField{FieldKind::Name, 0}))
-        return {tr("Record %1 now holds %2, not %3.")
-                    .arg(QString::number(intCharNum), change.now.Name, change.was.Name)};
+    QStringList lines;
+    if (!change.canSave()) {
+        if (change.cutShort)
+            lines << (m_game.isRoster()
+                          ? tr("The roster now ends before the end of record %1.").arg(intCharNum)
+                          : tr("The file now ends before the end of the character."));
+        else if (m_game.isRoster())
+            lines << tr("Record %1 now holds %2, not %3.")
+                         .arg(QString::number(intCharNum), nameText(change.now.Name),
+                              nameText(change.was.Name));
+        else
+            lines << tr("The file now holds %1, not %2.")
+                         .arg(nameText(change.now.Name), nameText(change.was.Name));
+        if (m_game.isRoster())
+            lines << (m_savedSinceLoad
+                          ? tr("No one record of the roster holds %1 as you last saved it.")
+                          : tr("No one record of the roster holds %1 as you opened it."))
+                         .arg(nameText(change.was.Name));
+        return lines;
+    }
+    if (m_game.isRoster() && change.recordNumber != intCharNum)
+        lines << tr("%1 is now record %2.")
+                     .arg(nameText(change.was.Name), QString::number(change.recordNumber));
     const QString line = m_savedSinceLoad ? tr("%1 is now %2 (it was %3 when you last saved it).")
                                           : tr("%1 is now %2 (it was %3 when you opened it).");
-    QStringList lines;
-    for (const SheetField field : change.fields)
-        lines << line.arg(fieldLabel(field), valueText(change.now, field),
-                          valueText(change.was, field));
+    QStringList theirs;
+    for (const SheetField field : change.merge.theirs)
+        theirs << line.arg(fieldLabel(field), valueText(change.now, field),
+                           valueText(change.was, field));
+    if (!theirs.isEmpty())
+        lines << limitedList(theirs);
+    QStringList conflicts;
+    for (const SheetField field : change.merge.conflicts)
+        conflicts << tr("%1: you %2, the file now %3")
+                         .arg(fieldLabel(field), valueText(change.merge.merged, field),
+                              valueText(change.now, field));
+    if (!conflicts.isEmpty()) {
+        if (!lines.isEmpty())
+            lines << QString();
+        lines << tr("Changed by both (a save writes yours):") << limitedList(conflicts);
+    }
     return lines;
 }
 
 frmMain::AnswerToChange frmMain::askAboutChange(const DiskChange &change)
 {
+    const QString changed = m_savedSinceLoad
+                                ? tr("Another program changed this character in \u201C%1\u201D "
+                                     "after you last saved it:\n\n%2\n\n%3")
+                                : tr("Another program changed this character in \u201C%1\u201D "
+                                     "after you opened it:\n\n%2\n\n%3");
+    const QString question =
+        change.canSave()     ? tr("Save your edits into the file as it is now, or reload the "
+                                      "character from it and drop your edits?")
+        : change.canReload() ? tr("Your edits cannot be saved there. Reload to drop them and show "
+                                  "what the file holds now, or cancel to keep them in this window.")
+                             : tr("Your edits cannot be saved there; Cancel keeps them in this "
+                                  "window.");
     QMessageBox box(QMessageBox::Question, messageBoxTitle(),
-                    tr("Another program changed this character in \u201C%1\u201D after you "
-                       "opened or last saved it:\n\n%2\n\nSave your edits into the file as it "
-                       "is now, or reload the character from it and drop your edits?")
-                        .arg(QDir::toNativeSeparators(strFile), limitedList(changeLines(change))),
+                    changed.arg(QDir::toNativeSeparators(strFile),
+                                changeLines(change).join(QLatin1Char('\n')), question),
                     QMessageBox::NoButton, window());
-    QPushButton *saveOverIt = box.addButton(tr("&Save My Edits"), QMessageBox::AcceptRole);
-    saveOverIt->setObjectName(QStringLiteral("btnSaveOverChange"));
-    QPushButton *reload = box.addButton(tr("&Reload From File"), QMessageBox::DestructiveRole);
-    reload->setObjectName(QStringLiteral("btnReloadFromFile"));
+    QPushButton *saveOverIt = nullptr;
+    if (change.canSave()) {
+        saveOverIt = box.addButton(tr("&Save My Edits"), QMessageBox::AcceptRole);
+        saveOverIt->setObjectName(QStringLiteral("btnSaveOverChange"));
+    }
+    QPushButton *reload = nullptr;
+    if (change.canReload()) {
+        // Where nothing can be saved, the button names the character a reload shows.
+        QString name = change.now.Name;
+        name.replace(QLatin1Char('&'), QLatin1String("&&"));
+        reload = box.addButton(change.canSave() || name.isEmpty() ? tr("&Reload From File")
+                                                                  : tr("&Reload %1").arg(name),
+                               QMessageBox::DestructiveRole);
+        reload->setObjectName(QStringLiteral("btnReloadFromFile"));
+    }
     QPushButton *cancel = box.addButton(QMessageBox::Cancel);
     cancel->setObjectName(QStringLiteral("btnCancelSave"));
     box.setDefaultButton(cancel);
     box.setEscapeButton(cancel);
     showWordsAsTheyStand(box);
     box.exec();
-    if (box.clickedButton() == saveOverIt)
+    if (saveOverIt && box.clickedButton() == saveOverIt)
         return AnswerToChange::SaveOverIt;
-    if (box.clickedButton() == reload)
+    if (reload && box.clickedButton() == reload)
         return AnswerToChange::Reload;
     return AnswerToChange::Cancel;
 }
 
-// What a save would change, field by field, from the character as loaded or last saved.
+// Why the tidying before a save replaces the number text, in the close prompt's words; empty where
+// it keeps the text.
+QString frmMain::replacedText(SheetField field, const QString &typed)
+{
+    if (!isTidied(field.kind))
+        return {};
+    const StoredWidth width = *storedWidthOf(field.kind);
+    switch (tidyingOf(typed, width, playersLocale())) {
+    case Tidying::Kept:
+        break;
+    case Tidying::NotANumber:
+        return tr(", \u201C%1\u201D is not a number").arg(typed);
+    case Tidying::AboveLimit:
+        return tr(", \u201C%1\u201D is above %2").arg(typed, numberToText(rangeOf(width).highest));
+    }
+    return {};
+}
+
+// What a save would store, field by field, against the character as opened or last saved, after
+// the tidying, or that it would be refused; then whether the file changed on disk since.
 QString frmMain::changesToSave() const
 {
-    if (!m_onDisk)
+    // A character that could not be loaded is never saved.
+    if (!m_loaded || !m_onDisk)
         return {};
-    const CharacterSheet was = sheetFromBytes(m_game.kind, m_onDisk->bytes);
-    const CharacterSheet now = m_form->sheet();
-    QStringList lines;
-    for (const SheetField field : differingFields(m_game.kind, was, now))
-        lines << tr("%1: %2 \u2192 %3")
-                     .arg(fieldLabel(field), valueText(was, field), valueText(now, field));
-    return limitedList(lines);
+    const QLocale locale = playersLocale();
+    const CharacterSheet typed = m_form->sheet();
+    CharacterSheet tidied = typed;
+    quenfar::ValidateNumbers(tidied, locale);
+    QStringList parts;
+    if (const std::optional<CharacterSheet> stored = storedForm(m_game.kind, tidied, locale)) {
+        const CharacterSheet was = sheetFromBytes(m_game.kind, m_onDisk->bytes);
+        QStringList lines;
+        for (const SheetField field : differingFields(m_game.kind, was, *stored))
+            lines << tr("%1: %2 \u2192 %3")
+                             .arg(fieldLabel(field), valueText(was, field),
+                                  valueText(*stored, field)) +
+                         replacedText(field, typed.text(field) ? *typed.text(field) : QString());
+        if (!lines.isEmpty())
+            parts << limitedList(lines);
+    } else if (const std::optional<SaveRefusal> refusal = saveRefusal(m_game.kind, typed, locale)) {
+        parts << tr("A save would store nothing: %1").arg(refusalMessage(*refusal));
+    }
+    const DiskCheck disk = checkOnDisk(location(), *m_onDisk, *m_fileAccess);
+    if (!disk.readable)
+        parts << disk.error;
+    else if (disk.changed)
+        parts << (m_savedSinceLoad ? tr("The file has changed on disk since you last saved it.")
+                                   : tr("The file has changed on disk since you opened it."));
+    return parts.join(QStringLiteral("\n\n"));
 }
 
 bool frmMain::promptToSave()

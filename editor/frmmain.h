@@ -86,10 +86,17 @@ private:
     void itemSelected(int slot, int code);
     void showLoadError(const QString &reason);
     quenfar::CharacterLocation location() const;
+    // The character has moved to another record of its roster: the window follows it there.
+    void followCharacterTo(int recordNumber);
+    // Shows a whole sheet in the fields, as a save that merged wrote it.
+    void showSheet(const quenfar::CharacterSheet &sheet);
+    // Asks what to do about a change on disk, offering only the answers that can be carried out.
     enum class AnswerToChange { SaveOverIt, Reload, Cancel };
     AnswerToChange askAboutChange(const quenfar::DiskChange &change);
     QString valueText(const quenfar::CharacterSheet &sheet, quenfar::SheetField field) const;
+    static QString nameText(const QString &name);
     QStringList changeLines(const quenfar::DiskChange &change) const;
+    static QString replacedText(quenfar::SheetField field, const QString &typed);
     QString changesToSave() const;
 
     qint16 intType = 0;
@@ -100,6 +107,8 @@ private:
     bool m_loaded = false;
     // The character as the window loaded or last saved it.
     std::optional<quenfar::CharacterOnDisk> m_onDisk;
+    // The bytes the window read the character from when it loaded it.
+    QByteArray m_opened;
     bool m_savedSinceLoad = false;
     std::unique_ptr<quenfar::FileAccess> m_fileAccess;
 

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What every FileAccess does, held against both the real one on files in a temporary folder and
 // the in-memory one the fuzz targets and property tests use in its place, so that what those find
-// holds for the real file too: reads, writes, cuts, and which file a path names. Then what only
-// the real one can show: the system refusing a sync or a close, reported with the system's own
-// reason.
+// holds for the real file too: reads, writes, cuts, and which file a path names. The one that
+// loses a write after a read is held to all of it but the writes it drops, and shown to drop
+// them. Then what only the real one can show: the system refusing a sync or a close, reported with
+// the system's own reason.
 #include "charfile/fileaccess.h"
+#include "tests/support/lostwritefileaccess.h"
 #include "tests/support/memoryfileaccess.h"
 
 #include <QDir>
@@ -93,6 +95,16 @@ private:
     quint64 m_fileAtPath = 1;
 };
 
+// The real file, reached through the access that drops a write made after a read.
+class LostWritesFile : public RealFile {
+public:
+    using RealFile::RealFile;
+    std::unique_ptr<FileAccess> access() override
+    {
+        return std::make_unique<LostWriteFileAccess>();
+    }
+};
+
 using SubjectFactory = std::unique_ptr<Subject> (*)(const QByteArray &);
 
 std::unique_ptr<Subject> realFile(const QByteArray &bytes)
@@ -105,8 +117,16 @@ std::unique_ptr<Subject> memoryFile(const QByteArray &bytes)
     return std::make_unique<MemoryFile>(bytes);
 }
 
-const std::pair<const char *, SubjectFactory> Subjects[] = {{"real file", &realFile},
-                                                            {"memory", &memoryFile}};
+std::unique_ptr<Subject> lostWritesFile(const QByteArray &bytes)
+{
+    return std::make_unique<LostWritesFile>(bytes);
+}
+
+// The accesses that keep every write, and the one that drops a write after a read.
+const std::pair<const char *, SubjectFactory> KeepingEveryWrite[] = {{"real file", &realFile},
+                                                                     {"memory", &memoryFile}};
+const std::pair<const char *, SubjectFactory> Subjects[] = {
+    {"real file", &realFile}, {"memory", &memoryFile}, {"losing writes", &lostWritesFile}};
 
 const QByteArray Ten = QByteArrayLiteral("0123456789");
 
@@ -147,6 +167,7 @@ private slots:
     void thePathNamesTheOpenedFileAndAMissingPathNothing();
     void aFileRenamedOverThePathHasAnotherIdentity_data();
     void aFileRenamedOverThePathHasAnotherIdentity();
+    void writeAfterAReadIsDroppedAsItsFileSystemDropsIt();
     void realSyncRefusedByTheSystemFailsWithItsReason();
     void realCloseRefusedByTheSystemFailsWithItsReason();
 
@@ -193,7 +214,9 @@ void TestFileAccessContract::readsWhatTheFileHoldsAndRefusesToReadPastItsEnd()
 
 void TestFileAccessContract::writesInPlaceAndLengthensOnlyPastTheEnd_data()
 {
-    addSubjects();
+    QTest::addColumn<SubjectFactory>("subject");
+    for (const auto &[name, subject] : KeepingEveryWrite)
+        QTest::newRow(name) << subject;
 }
 
 void TestFileAccessContract::writesInPlaceAndLengthensOnlyPastTheEnd()
@@ -369,6 +392,29 @@ void TestFileAccessContract::aFileRenamedOverThePathHasAnotherIdentity()
     QCOMPARE(reopened, named);
     QVERIFY(again->close());
     QCOMPARE(file->bytes(), QByteArrayLiteral("another"));
+}
+
+// What the double claims of the file system it stands for: a write after a read through the same
+// open file reports success and changes nothing, while a write with no read before it, and one
+// after the file was opened again, go through.
+void TestFileAccessContract::writeAfterAReadIsDroppedAsItsFileSystemDropsIt()
+{
+    RealFile file(Ten);
+    LostWriteFileAccess access;
+    QVERIFY(access.open(file.path(), FileAccess::Mode::ReadWrite));
+    QVERIFY(access.writeAt(0, "a", 1));
+    char byte = 0;
+    QVERIFY(access.readAt(0, &byte, 1));
+    QVERIFY(access.writeAt(1, "b", 1));
+    QVERIFY(access.sync());
+    QVERIFY(access.close());
+    QCOMPARE(access.lostWrites(), 1);
+    QCOMPARE(file.bytes(), QByteArrayLiteral("a123456789"));
+
+    QVERIFY(access.open(file.path(), FileAccess::Mode::ReadWrite));
+    QVERIFY(access.writeAt(2, "c", 1));
+    QVERIFY(access.close());
+    QCOMPARE(file.bytes(), QByteArrayLiteral("a1c3456789"));
 }
 
 void TestFileAccessContract::realSyncRefusedByTheSystemFailsWithItsReason()

@@ -5,6 +5,7 @@
 #include "charfile/numberrules.h"
 #include "charfile/roster.h"
 #include "tests/support/faultyfileaccess.h"
+#include "tests/support/lostwritefileaccess.h"
 #include "tests/support/testlayout.h"
 #include "tests/support/validsheet.h"
 
@@ -148,6 +149,7 @@ bool changeOnDisk(DiskChange change, const CharacterLocation &location)
                                              bytes.sliced(piece, piece));
     case DiskChange::SavedByTheEditor: {
         CharacterSheet other = validSheet();
+        other.Name = QStringLiteral("Ann");
         other.Gold = QStringLiteral("55");
         return quenfar::saveCharacter(location, other, English).ok;
     }
@@ -370,6 +372,8 @@ private slots:
     void fileRenamedOverOrCutWhileTheSaveWritesFailsTheSave();
     void failureAfterTheWriteSaysTheCharacterWasWritten_data();
     void failureAfterTheWriteSaysTheCharacterWasWritten();
+    void writeTheFileSystemDidNotKeepFailsTheSave_data();
+    void writeTheFileSystemDidNotKeepFailsTheSave();
     void unprivilegedUserIsRefusedWithTheSystemsReason();
     void fullDiskSavesInPlaceOrFailsWithTheSystemsReason();
     void rosterFarBeyondTheBoundIsRefusedWithoutReadingIt_data();
@@ -396,11 +400,12 @@ void TestFileFaults::cleanupTestCase()
 }
 
 // A save looks at the path and the file's length last thing before it writes once, then waits for
-// the device, looks at them again and closes: nothing else comes between or after. Failing each
-// call of a save in turn (open, identify, size, read, the path's identity, the one write, sync,
-// close) is
+// the device, looks at them again and closes, then opens the file afresh and reads the character
+// back: nothing else comes between or after. Failing each call of a save in turn (open, identify,
+// size, read, the path's identity, the one write, sync, close, the read back's open and read) is
 // reported with the system's reason; the file then holds its old bytes, or after the write the
-// complete new character, and nothing in between, even when the write stops half way.
+// complete new character, and nothing in between, even when the write stops half way. The read
+// back's close is not among them: closing a file only read loses nothing.
 void TestFileFaults::everyFailingCallOfASaveIsReportedAndLeavesOldOrNewBytes_data()
 {
     QTest::addColumn<GameKind>("kind");
@@ -428,12 +433,13 @@ void TestFileFaults::everyFailingCallOfASaveIsReportedAndLeavesOldOrNewBytes()
     QCOMPARE(counting.calls().count(FaultyFileAccess::Operation::Write), 1);
     const qsizetype writeAt = counting.calls().indexOf(FaultyFileAccess::Operation::Write);
     using Operation = FaultyFileAccess::Operation;
-    QCOMPARE(counting.calls().sliced(writeAt - 2),
-             (QList<Operation>{Operation::IdentifyPath, Operation::Size, Operation::Write,
-                               Operation::Sync, Operation::IdentifyPath, Operation::Size,
-                               Operation::Close}));
+    QCOMPARE(
+        counting.calls().sliced(writeAt - 2),
+        (QList<Operation>{Operation::IdentifyPath, Operation::Size, Operation::Write,
+                          Operation::Sync, Operation::IdentifyPath, Operation::Size,
+                          Operation::Close, Operation::Open, Operation::Read, Operation::Close}));
 
-    const auto faults = everyCall(counting.calls());
+    const auto faults = everyCall(counting.calls().first(counting.calls().size() - 1));
     for (qsizetype position = 0; position < faults.size(); ++position) {
         const auto [operation, call] = faults[position];
         if (style == FaultyFileAccess::Style::Torn &&
@@ -646,11 +652,13 @@ void TestFileFaults::pathThatCannotBeOpenedGivesTheSystemsReason()
     QCOMPARE(readWhole(m_folder.filePath("plain.tpw")), characterBytes(GameKind::QF1));
 }
 
-// A save compares the character's bytes on disk with those it was loaded from: where they differ,
-// it writes nothing and says, field by field, what changed, whatever the file's identity and
-// length; saved again with the file as found, it writes. Bytes as loaded are no change, even in
-// another file or a longer roster, and neither are bytes this program's own last save wrote: the
-// later save wins without a question.
+// A save compares the character's bytes on disk with those it was loaded from: where a field
+// differs, it writes nothing and says, field by field, what changed, whatever the file's identity
+// and length; saved again with the player's agreement to the file as found, it writes. Bytes as
+// loaded are no change, even in another file or a longer roster, and neither are bytes this
+// program's own last save wrote, nor bytes outside the fields: the save goes ahead. A record or
+// file that now holds another character is never written; a roster character found in exactly one
+// other record has moved there.
 void TestFileFaults::fileChangedOnDiskIsNotWrittenUntilConfirmed_data()
 {
     QTest::addColumn<GameKind>("kind");
@@ -658,32 +666,37 @@ void TestFileFaults::fileChangedOnDiskIsNotWrittenUntilConfirmed_data()
     // Whether the save finds a change, and the fields that differ.
     QTest::addColumn<bool>("changed");
     QTest::addColumn<QStringList>("fields");
+    // Whether an answer may save over it, and the record the change was found in.
+    QTest::addColumn<bool>("saveable");
+    QTest::addColumn<int>("record");
 
     const QStringList gold{QStringLiteral("Gold")};
     for (GameKind kind : fixture::AllGames) {
         const QString game = gameName(kind);
+        const int record = kind == GameKind::QF3 ? 2 : 0;
         QTest::addRow("%s gold rewritten in place", qPrintable(game))
-            << kind << DiskChange::GoldInPlace << true << gold;
+            << kind << DiskChange::GoldInPlace << true << gold << true << record;
         QTest::addRow("%s gold renamed over", qPrintable(game))
-            << kind << DiskChange::GoldRenamedOver << true << gold;
+            << kind << DiskChange::GoldRenamedOver << true << gold << true << record;
         QTest::addRow("%s byte outside the fields", qPrintable(game))
-            << kind << DiskChange::HiddenByte << true << QStringList();
+            << kind << DiskChange::HiddenByte << false << QStringList() << true << record;
         QTest::addRow("%s saved by this program", qPrintable(game))
-            << kind << DiskChange::SavedByTheEditor << false << QStringList();
+            << kind << DiskChange::SavedByTheEditor << false << QStringList() << true << record;
     }
     QTest::newRow("QF1 renamed over, name changed")
-        << GameKind::QF1 << DiskChange::RenamedOver << true << QStringList{"Name"};
+        << GameKind::QF1 << DiskChange::RenamedOver << true << QStringList{"Name"} << false << 0;
     QTest::newRow("QF3 renamed over, record 2 as loaded")
-        << GameKind::QF3 << DiskChange::RenamedOver << false << QStringList();
+        << GameKind::QF3 << DiskChange::RenamedOver << false << QStringList() << true << 2;
     QTest::newRow("QF2 cut short after the character")
-        << GameKind::QF2 << DiskChange::RecordRemoved << true << QStringList();
+        << GameKind::QF2 << DiskChange::RecordRemoved << false << QStringList() << true << 0;
     QTest::newRow("QF3 record added after it")
-        << GameKind::QF3 << DiskChange::RecordAdded << false << QStringList();
-    // Record 3 differs from record 2 only by its name.
+        << GameKind::QF3 << DiskChange::RecordAdded << false << QStringList() << true << 2;
+    // Record 2 differs from records 1 and 3 only by its name: removing record 1 moves it into
+    // record 1, and swapping 2 and 3 leaves two records of its bytes, so it is found in none.
     QTest::newRow("QF3 record removed before it")
-        << GameKind::QF3 << DiskChange::RecordRemoved << true << QStringList{"Name"};
+        << GameKind::QF3 << DiskChange::RecordRemoved << true << QStringList() << true << 1;
     QTest::newRow("QF3 records swapped")
-        << GameKind::QF3 << DiskChange::RecordsSwapped << true << QStringList{"Name"};
+        << GameKind::QF3 << DiskChange::RecordsSwapped << true << QStringList{"Name"} << false << 2;
 }
 
 void TestFileFaults::fileChangedOnDiskIsNotWrittenUntilConfirmed()
@@ -692,6 +705,8 @@ void TestFileFaults::fileChangedOnDiskIsNotWrittenUntilConfirmed()
     QFETCH(DiskChange, change);
     QFETCH(bool, changed);
     QFETCH(QStringList, fields);
+    QFETCH(bool, saveable);
+    QFETCH(int, record);
 
     const CharacterLocation location = locationOf(kind, pathOf(gameName(kind) + ".changed"));
     QByteArray original = characterBytes(kind);
@@ -720,13 +735,24 @@ void TestFileFaults::fileChangedOnDiskIsNotWrittenUntilConfirmed()
     for (const SheetField field : asked.change->fields)
         differing << quenfar::fieldName(field);
     QCOMPARE(differing, fields);
+    QCOMPARE(asked.change->canSave(), saveable);
+    QCOMPARE(asked.change->recordNumber, record);
     QCOMPARE(readWhole(location.path), before);
     QCOMPARE(asked.stamp.length, before.size());
 
-    const SaveResult confirmed =
-        quenfar::saveCharacter(location, validSheet(), English, file, asked.onDisk());
+    CharacterLocation found = location;
+    found.recordNumber = record;
+    quenfar::SaveGuard agreed(*loaded.onDisk());
+    agreed.agreed = asked.bytes;
+    const SaveResult confirmed = quenfar::saveCharacter(found, validSheet(), English, file, agreed);
+    if (!saveable) {
+        QVERIFY(!confirmed.ok);
+        QVERIFY(confirmed.changedOnDisk);
+        QCOMPARE(readWhole(location.path), before);
+        return;
+    }
     QVERIFY2(confirmed.ok, qPrintable(confirmed.error));
-    const LoadResult reloaded = quenfar::loadCharacter(location);
+    const LoadResult reloaded = quenfar::loadCharacter(found);
     QCOMPARE(quenfar::sheetFromLoad(reloaded).Gold, validSheet().Gold);
     QVERIFY(reloaded.stamp == confirmed.stamp);
     QCOMPARE(reloaded.bytes, confirmed.bytes);
@@ -766,22 +792,25 @@ void TestFileFaults::fileRenamedOverOrCutWhileTheSaveWritesFailsTheSave_data()
 {
     QTest::addColumn<GameKind>("kind");
     QTest::addColumn<int>("record");
-    // Renamed over, or else cut at the record's start.
-    QTest::addColumn<bool>("renamed");
-    QTest::newRow("QF1 renamed over") << GameKind::QF1 << 0 << true;
-    QTest::newRow("QF3 renamed over") << GameKind::QF3 << 2 << true;
-    QTest::newRow("QF3 roster cut before the record") << GameKind::QF3 << 3 << false;
+    // The length the file is cut to, or -1 where another file is renamed over it.
+    QTest::addColumn<int>("cutTo");
+    QTest::newRow("QF1 renamed over") << GameKind::QF1 << 0 << -1;
+    QTest::newRow("QF3 renamed over") << GameKind::QF3 << 2 << -1;
+    QTest::newRow("QF3 roster cut before the record") << GameKind::QF3 << 3 << 2 * RecordSize;
+    QTest::newRow("QF1 cut to nothing") << GameKind::QF1 << 0 << 0;
+    QTest::newRow("QF2 cut inside the character") << GameKind::QF2 << 0 << 40;
 }
 
-// Another program that renames a file over the path, or cuts the roster short, after the save's
+// Another program that renames a file over the path, or cuts the file short, after the save's
 // last look at the file and before its write: the save reports that the file was replaced and
-// that the edits are still in the window, the file now at the path keeps its bytes, and a record
-// the write brought back into a cut roster is cut off again.
+// that the edits are still in the window, and the file now at the path keeps its bytes. A record
+// the write brought back into a cut roster is cut off again; a file of one character is never cut
+// shorter than the write left it, which is the whole character.
 void TestFileFaults::fileRenamedOverOrCutWhileTheSaveWritesFailsTheSave()
 {
     QFETCH(GameKind, kind);
     QFETCH(int, record);
-    QFETCH(bool, renamed);
+    QFETCH(int, cutTo);
 
     class ChangedBeforeTheWrite : public quenfar::FileAccess {
     public:
@@ -796,18 +825,24 @@ void TestFileFaults::fileRenamedOverOrCutWhileTheSaveWritesFailsTheSave()
 
     const CharacterLocation location{kind, pathOf(gameName(kind) + ".racing"), record};
     const QByteArray original = characterBytes(kind);
+    // The character as the save writes it, saved into a copy.
+    const CharacterLocation copy{kind, pathOf(gameName(kind) + ".copy"), record};
+    QVERIFY(writeWhole(copy.path, original));
+    QVERIFY(quenfar::saveCharacter(copy, validSheet(), English).ok);
+    const qint64 start = fixture::startOf(kind, record);
+    const QByteArray written = readWhole(copy.path).sliced(start, fixture::layoutFor(kind).end);
+
     QVERIFY(writeWhole(location.path, original));
     const LoadResult loaded = quenfar::loadCharacter(location);
     QVERIFY2(loaded.ok, qPrintable(loaded.error));
     QByteArray other = original;
     other.replace(1, 3, "xyz");
-    const qint64 start = fixture::startOf(kind, record);
-    const QByteArray after = renamed ? other : original.first(start);
+    const QByteArray after = cutTo < 0 ? other : start > 0 ? original.first(cutTo) : written;
 
     ChangedBeforeTheWrite file;
     file.change = [&] {
-        return renamed ? renameOver(location.path, other)
-                       : ::truncate(QFile::encodeName(location.path).constData(), start) == 0;
+        return cutTo < 0 ? renameOver(location.path, other)
+                         : ::truncate(QFile::encodeName(location.path).constData(), cutTo) == 0;
     };
     const SaveResult saved =
         quenfar::saveCharacter(location, validSheet(), English, file, loaded.onDisk());
@@ -844,6 +879,45 @@ void TestFileFaults::failureAfterTheWriteSaysTheCharacterWasWritten()
     const SaveResult saved = quenfar::saveCharacter(location, validSheet(), English, faulty);
     QVERIFY(!saved.ok);
     QCOMPARE(saved.error, message + FaultyFileAccess::reason());
+}
+
+void TestFileFaults::writeTheFileSystemDidNotKeepFailsTheSave_data()
+{
+    QTest::addColumn<GameKind>("kind");
+    for (const GameKind kind : fixture::AllGames)
+        QTest::newRow(qPrintable(gameName(kind))) << kind;
+}
+
+// A file system that drops a write made after a read through the same open file, and reports the
+// write and its sync as done: the save reads its bytes back through a fresh open, finds the old
+// ones, and says so; the file keeps them all. The same save on a file system that keeps it goes
+// through.
+void TestFileFaults::writeTheFileSystemDidNotKeepFailsTheSave()
+{
+    QFETCH(GameKind, kind);
+
+    const CharacterLocation location = locationOf(kind, pathOf(gameName(kind) + ".lost"));
+    const QByteArray original = characterBytes(kind);
+    QVERIFY(writeWhole(location.path, original));
+    const LoadResult loaded = quenfar::loadCharacter(location);
+    QVERIFY2(loaded.ok, qPrintable(loaded.error));
+
+    LostWriteFileAccess losing;
+    const SaveResult lost =
+        quenfar::saveCharacter(location, validSheet(), English, losing, loaded.onDisk());
+    QCOMPARE(losing.lostWrites(), 1);
+    QVERIFY(!lost.ok);
+    QVERIFY(!lost.field);
+    QCOMPARE(lost.error, QStringLiteral("The file system did not keep the character: reading it "
+                                        "back gives other bytes. Your edits are still in this "
+                                        "window."));
+    QCOMPARE(readWhole(location.path), original);
+
+    quenfar::FileAccess keeping;
+    const SaveResult kept =
+        quenfar::saveCharacter(location, validSheet(), English, keeping, loaded.onDisk());
+    QVERIFY2(kept.ok, qPrintable(kept.error));
+    QCOMPARE(quenfar::sheetFromLoad(quenfar::loadCharacter(location)).Gold, validSheet().Gold);
 }
 
 // As a user who may not read a file, its load, save and listing fail with the system's reason and

@@ -797,9 +797,22 @@ class KeyboardAfterDialogs(DesktopTest):
 
 
 class ChangedOnDisk(DesktopTest):
-    """A save into a character that another program changed in place asks first, naming what
-    changed. The question opens with the keyboard on Cancel; Escape cancels, and the access keys
-    Alt+R and Alt+S reload the window from the file or save the edits into it."""
+    """A save into a character that another program changed asks first, naming what changed. The
+    question opens with the keyboard on Cancel; Escape cancels, and the access keys Alt+R and
+    Alt+S reload the window from the file or save the edits into it, keeping the other
+    program's changes. A roster character that moved is followed into its new record; a record
+    that holds another character offers only a reload of it, named on its button, and Cancel."""
+
+    def question_labels(self, question):
+        return [c.name for c in descendants(question) if c.getRole() == pyatspi.ROLE_LABEL]
+
+    def wait_question(self, wanted):
+        question = self.session.wait_top_level("Quenfar Editor")
+        texts = self.question_labels(question)
+        assert any(wanted in text for text in texts), f"the question says “{wanted}”: {texts}"
+        cancel = find(question, pyatspi.ROLE_PUSH_BUTTON, "Cancel")
+        wait_for(lambda: focused(cancel), "the focus on Cancel")
+        return question
 
     def test_question_answered_by_keys(self):
         game = GAMES[1]
@@ -811,27 +824,58 @@ class ChangedOnDisk(DesktopTest):
                 name = field(window, "Name")
                 self.wait_text(name, "AldricZed", "Name")
                 changed = bytearray(session.read(game.file))
-                changed[1:2] = b"X"
+                changed[73:77] = (222222).to_bytes(4, "little")
                 (session.saves / game.file).write_bytes(bytes(changed))
 
                 session.menu("s")
-                question = session.wait_top_level("Quenfar Editor")
-                texts = [c.name for c in descendants(question)
-                         if c.getRole() == pyatspi.ROLE_LABEL]
-                wanted = "Name is now AXdric (it was Aldric when you opened it)."
-                assert any(wanted in text for text in texts), \
-                    f"the question says “{wanted}”: {texts}"
-                cancel = find(question, pyatspi.ROLE_PUSH_BUTTON, "Cancel")
-                wait_for(lambda: focused(cancel), "the focus on Cancel")
+                self.wait_question("Gold is now 222222 (it was 1375 when you opened it).")
                 key(answer)
                 session.wait_gone("Quenfar Editor")
                 if answer == "alt+s":
                     self.wait_bytes(game.file, 0, b"AldricZed\0", "the saved name")
+                    self.assertEqual(session.read(game.file)[73:77], bytes(changed[73:77]))
+                    self.wait_text(field(window, "Gold"), "222222", "Gold after the save")
                     continue
-                self.wait_text(name, "AXdric" if answer == "alt+r" else "AldricZed",
+                self.wait_text(name, "Aldric" if answer == "alt+r" else "AldricZed",
                                "Name after the answer")
                 session.settle()
                 self.assertEqual(session.read(game.file), bytes(changed))
+
+    def test_roster_character_followed_and_another_offered_for_reload(self):
+        game = GAMES[3]
+        session = self.start()
+        window = session.open(game)
+        type_text("Zed")
+        self.wait_text(field(window, "Name"), "CorwinZed", "Name")
+        roster = session.read(game.file)
+        swapped = roster[120:240] + roster[0:120] + roster[240:]
+        (session.saves / game.file).write_bytes(swapped)
+
+        session.menu("s")
+        self.wait_question("Corwin is now record 2.")
+        key("alt+s")
+        session.wait_gone("Quenfar Editor")
+        self.wait_bytes(game.file, 120, b"CorwinZed\0", "the name saved into record 2")
+        self.assertEqual(session.read(game.file)[0:120], roster[120:240])
+        session.editor(session.caption(game, 2))
+
+        # The record renamed in place while the window holds it: only a reload of the record as
+        # it is, or Cancel.
+        type_text("Q")
+        self.wait_text(field(window, "Name"), "CorwinZedQ", "Name")
+        renamed = bytearray(session.read(game.file))
+        renamed[120:126] = b"Orla\0\0"
+        (session.saves / game.file).write_bytes(bytes(renamed))
+        session.menu("s")
+        question = self.wait_question("Record 2 now holds Orla, not CorwinZed.")
+        buttons = sorted(c.name for c in descendants(question)
+                         if c.getRole() == pyatspi.ROLE_PUSH_BUTTON)
+        self.assertEqual(buttons, ["Cancel", "Reload Orla"])
+        key("alt+r")
+        session.wait_gone("Quenfar Editor")
+        self.wait_text(field(window, "Name"), "Orla", "Name after the reload")
+        session.settle()
+        self.assertEqual(session.read(game.file), bytes(renamed))
 
 
 class NothingStored(DesktopTest):

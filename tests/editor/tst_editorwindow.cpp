@@ -1073,7 +1073,9 @@ void TestEditorWindow::failingFileCallKeepsTheEditsAndTheOldBytes_data()
                            "sync",
                            "path's identity after",
                            "size after",
-                           "close"};
+                           "close",
+                           "open to read back",
+                           "read back"};
     constexpr int Sync = 8;
     for (const GameKind game : fixture::AllGames) {
         for (int call = 1; call <= int(std::size(calls)); ++call)
@@ -1084,8 +1086,8 @@ void TestEditorWindow::failingFileCallKeepsTheEditsAndTheOldBytes_data()
 
 // Whichever call of a save fails, the player is told the file and the system's reason, the window
 // keeps its edits and stays changed, and the file holds its old bytes, or after the one write
-// (a failed sync or close) the old bytes with the complete new character; the next save, on a
-// working disk, writes the edits.
+// (a failed sync, close or read back) the old bytes with the complete new character; the next
+// save, on a working disk, writes the edits.
 void TestEditorWindow::failingFileCallKeepsTheEditsAndTheOldBytes()
 {
     QFETCH(GameKind, game);
@@ -1146,11 +1148,10 @@ void TestEditorWindow::fileChangedOnDiskAsksBeforeTheSave_data()
     QTest::addColumn<QString>("fileName");
 
     const QStringList answers = {"btnSaveOverChange", "btnReloadFromFile", "btnCancelSave"};
-    const QStringList sampleGold = {"678", "-5", "2000"};
+    // The player typed 4321 into Gold, so gold changed in the file is changed by both.
+    const QStringList goldLine = {"Changed by both (a save writes yours):",
+                                  "Gold: you 4321, the file now 222222"};
     for (const GameKind game : fixture::AllGames) {
-        const QStringList goldLine = {
-            QStringLiteral("Gold is now 222222 (it was %1 when you opened it).")
-                .arg(sampleGold[quenfar::gameNumber(game) - 1])};
         for (const QString &answer : answers)
             QTest::addRow("Quenfar %d gold rewritten in place, %s", quenfar::gameNumber(game),
                           qPrintable(answer))
@@ -1159,28 +1160,30 @@ void TestEditorWindow::fileChangedOnDiskAsksBeforeTheSave_data()
             << game << "gold renamed over" << answers.first() << goldLine << QString();
     }
     QTest::newRow("Quenfar 1 gold rewritten in place, a name with %1 and &")
-        << GameKind::QF1 << "gold in place" << answers[2]
-        << QStringList{"Gold is now 222222 (it was 678 when you opened it)."}
+        << GameKind::QF1 << "gold in place" << answers[2] << goldLine
         << QStringLiteral("50%1 & co\u2019s.tpw");
     QTest::newRow("Quenfar 1 gold rewritten in place, a name that looks like markup")
-        << GameKind::QF1 << "gold in place" << answers[2]
-        << QStringList{"Gold is now 222222 (it was 678 when you opened it)."}
+        << GameKind::QF1 << "gold in place" << answers[2] << goldLine
         << QStringLiteral("<b>hero.tpw");
+    // The window follows its character into record 3.
     QTest::newRow("Quenfar 3 records swapped, reload")
-        << GameKind::QF3 << "records swapped" << answers[1]
-        << QStringList{"Record 2 now holds Gamma, not Beta."} << QString();
+        << GameKind::QF3 << "records swapped" << answers[1] << QStringList{"Beta is now record 3."}
+        << QString();
     QTest::newRow("Quenfar 3 records swapped, save")
-        << GameKind::QF3 << "records swapped" << answers[0]
-        << QStringList{"Record 2 now holds Gamma, not Beta."} << QString();
+        << GameKind::QF3 << "records swapped" << answers[0] << QStringList{"Beta is now record 3."}
+        << QString();
+    // Nothing of anyone's is at stake: the save keeps the byte and asks nothing.
     QTest::newRow("Quenfar 1 byte outside the fields")
-        << GameKind::QF1 << "hidden byte" << answers[2]
-        << QStringList{"Only bytes that this window does not show changed."} << QString();
+        << GameKind::QF1 << "hidden byte" << QString() << QStringList() << QString();
     QTest::newRow("Quenfar 2 five fields, the list cut short")
         << GameKind::QF2 << "five fields" << answers[2]
         << QStringList{"Experience is now 1 (it was 54321 when you opened it).",
-                       "Gold is now 2 (it was -5 when you opened it).",
                        "Hit Points (Max) is now 3 (it was -1 when you opened it).",
-                       "and 2 other fields"}
+                       "Hit Points (Current) is now 4 (it was -32768 when you opened it).",
+                       "Spell Points (Max) is now 5 (it was 32767 when you opened it).",
+                       "",
+                       "Changed by both (a save writes yours):",
+                       "Gold: you 4321, the file now 2"}
         << QString();
     QTest::newRow("Quenfar 3 other records renamed over, record 2 as opened")
         << GameKind::QF3 << "other record renamed over" << QString() << QStringList() << QString();
@@ -1198,7 +1201,7 @@ QByteArray changedByAnotherProgram(QByteArray bytes, GameKind game, const QStrin
         bytes = roster(
             {quenfar3Sample(1, "Alpha"), quenfar3Sample(3, "Gamma"), quenfar3Sample(2, "Beta")});
     } else if (change == QLatin1String("hidden byte")) {
-        bytes[90] = 'h';
+        bytes[20] = 'h';
     } else if (change == QLatin1String("five fields")) {
         using quenfar::FieldKind;
         const FieldKind kinds[] = {FieldKind::Experience, FieldKind::Gold, FieldKind::HitPointsMax,
@@ -1224,7 +1227,8 @@ QByteArray changedByAnotherProgram(QByteArray bytes, GameKind game, const QStrin
 // Saving writes the edits into the file as it now is; reloading shows the character as the file
 // now holds it, writes nothing and leaves the window unchanged; Cancel writes nothing and the
 // window keeps its edits. After saving or reloading, the next save asks nothing. A roster whose
-// other records changed holds the window's record as opened: nothing is asked.
+// other records changed holds the window's record as opened, and a byte outside the fields is
+// nobody's edit: nothing is asked. A character moved to another record is followed there.
 void TestEditorWindow::fileChangedOnDiskAsksBeforeTheSave()
 {
     QFETCH(GameKind, game);
@@ -1245,7 +1249,9 @@ void TestEditorWindow::fileChangedOnDiskAsksBeforeTheSave()
     typeInto(gold, "4321");
 
     const QByteArray bytes = changedByAnotherProgram(readWhole(path), game, change);
-    const int goldAt = numberPlacesOf(game).gold;
+    // Where the character's gold is once the file has changed: in record 3 after the swap.
+    const int goldAt = numberPlacesOf(game).gold +
+                       (change == QLatin1String("records swapped") ? fixture::RecordSize : 0);
     if (change.contains(QLatin1String("renamed over"))) {
         const QString written = m_session.write(QStringLiteral("other.new"), bytes);
         QVERIFY(std::rename(QFile::encodeName(written).constData(),
@@ -1260,7 +1266,9 @@ void TestEditorWindow::fileChangedOnDiskAsksBeforeTheSave()
         QVERIFY(trigger(m_session.mainWindow(), "mnuSave"));
         QVERIFY2(noQuestion.passed(), qPrintable(noQuestion.report()));
         QVERIFY(!editor->blnDirty);
-        QCOMPARE(storedInt32(readWhole(path), goldAt), 4321);
+        const QByteArray saved = readWhole(path);
+        QCOMPARE(storedInt32(saved, goldAt), 4321);
+        QCOMPARE(saved.at(20), changed.at(20));
         return;
     }
     SeenBox question;
@@ -1277,8 +1285,8 @@ void TestEditorWindow::fileChangedOnDiskAsksBeforeTheSave()
     QCOMPARE(question.buttonTexts, (QStringList{"&Reload From File", "&Save My Edits", "Cancel"}));
     QCOMPARE(question.text,
              QStringLiteral("Another program changed this character in \u201C%1\u201D after you "
-                            "opened or last saved it:\n\n%2\n\nSave your edits into the file as "
-                            "it is now, or reload the character from it and drop your edits?")
+                            "opened it:\n\n%2\n\nSave your edits into the file as it is now, "
+                            "or reload the character from it and drop your edits?")
                  .arg(QDir::toNativeSeparators(path), lines.join(QLatin1Char('\n'))));
     QCOMPARE(question.shown, question.text);
 

@@ -167,6 +167,42 @@ void putNumber(QByteArray &bytes, qsizetype offset, Width width, qint64 value)
         bytes[offset + i] = char((bits >> (8 * i)) & 0xFF);
 }
 
+SheetField fieldNamed(const QString &name)
+{
+    for (std::size_t kind = 0; kind < quenfar::FieldKindCount; ++kind) {
+        const bool perSlot =
+            FieldKind(kind) == FieldKind::Item || FieldKind(kind) == FieldKind::ItemExtra;
+        for (int slot = perSlot ? 1 : 0; slot <= (perSlot ? 12 : 0); ++slot) {
+            const SheetField field{FieldKind(kind), slot};
+            if (quenfar::fieldName(field) == name)
+                return field;
+        }
+    }
+    qFatal("no field is named %s", qPrintable(name));
+}
+
+bool putFields(QByteArray &bytes, GameKind kind, qint64 start, const QStringList &values)
+{
+    for (const QString &value : values) {
+        const QString what = value.section(QLatin1Char('='), 0, 0);
+        const QString text = value.section(QLatin1Char('='), 1);
+        if (what.startsWith(QLatin1Char('@'))) {
+            bytes[start + what.mid(1).toInt()] = char(text.toInt());
+            continue;
+        }
+        const Place place = placeOf(layoutFor(kind), fieldNamed(what));
+        if (place.offset < 0) {
+            qWarning("%s has no field %s", qPrintable(gameName(kind)), qPrintable(what));
+            return false;
+        }
+        if (place.width == Width::Name)
+            bytes.replace(start + place.offset, text.size() + 1, text.toLatin1() + '\0');
+        else
+            putNumber(bytes, start + place.offset, place.width, text.toLongLong());
+    }
+    return true;
+}
+
 QByteArray readWhole(const QString &path)
 {
     QFile file(path);

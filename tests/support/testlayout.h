@@ -14,6 +14,7 @@
 #include <QLocale>
 #include <QMetaType>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 
@@ -82,6 +83,16 @@ inline quint8 byteAt(const QByteArray &bytes, qsizetype offset)
 // The value a little-endian two's-complement number of the given width holds.
 qint64 storedNumber(const QByteArray &bytes, qsizetype offset, Width width);
 void putNumber(QByteArray &bytes, qsizetype offset, Width width, qint64 value);
+
+// The field of that name ("Gold", "Item3", "Item3Extra"); fails the test where none is.
+SheetField fieldNamed(const QString &name);
+
+// Puts values into a character's data, starting at `start` in the bytes, as the game stores them at
+// this layout's offsets: each "Field=value" by the field's name ("Gold=5000", "Name=Bert",
+// "Item3=7"), or "@20=104" for the byte at that offset of the character's data. False, with a
+// warning, for a field the game does not have.
+[[nodiscard]] bool putFields(QByteArray &bytes, GameKind kind, qint64 start,
+                             const QStringList &values);
 
 QByteArray readWhole(const QString &path);
 bool writeWhole(const QString &path, const QByteArray &bytes);
