@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/frmmdimain.h"
+#include "app/sharedicons.h"
 #include "app/storednothing.h"
 #include "charfile/terminationguard.h"
 #include "editor/applicationtitle.h"
@@ -13,6 +14,7 @@ int main(int argc, char *argv[])
     launchNoSessionBus();
     QApplication app(argc, argv);
     storeNoQtSettings();
+    shareStandardIcons();
     QApplication::setApplicationName(applicationName());
     QApplication::setApplicationVersion(QStringLiteral(QUENFAR_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.quenfar.CharacterEditor"));

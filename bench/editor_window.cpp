@@ -10,6 +10,7 @@
 #include "bench/firstshow.h"
 
 #include "app/frmmdimain.h"
+#include "app/sharedicons.h"
 #include "app/storednothing.h"
 #include "charfile/gameinfo.h"
 #include "editor/applicationtitle.h"
@@ -177,6 +178,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     // The open dialog would otherwise keep its history in the user's settings.
     storeNoQtSettings();
+    shareStandardIcons();
     QApplication::setApplicationName(applicationName());
     QApplication::setApplicationVersion(QStringLiteral(QUENFAR_VERSION));
     const QStringList arguments = QApplication::arguments();
