@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QScopeGuard>
 #include <QSet>
+#include <QStringListModel>
 
 using namespace editorfixture;
 
@@ -61,6 +62,7 @@ private slots:
     void openAndCloseLeaveNothingBehind_data();
     void openAndCloseLeaveNothingBehind();
     void labelsOfEveryWindowShareTheirColours();
+    void windowsOfOneGameShareTheirItemNames();
 
 private:
     // Opens the file through the menu and the dialog (a roster at its first record), notes how
@@ -204,6 +206,27 @@ void TestLongSession::labelsOfEveryWindowShareTheirColours()
         QCOMPARE(label->palette().color(QPalette::WindowText), QColor(255, 255, 0));
         QCOMPARE(label->palette().color(QPalette::Window), QColor(Qt::black));
     }
+}
+
+// Two windows on the same roster list the same item names: the one list their game's table gives,
+// not a copy in each window.
+void TestLongSession::windowsOfOneGameShareTheirItemNames()
+{
+    QWidget *main = m_session.mainWindow();
+    const QString path = m_session.write(
+        "THIEVES.INF", roster({quenfar3Sample(1, "Alpha"), quenfar3Sample(2, "Beta")}));
+    QVERIFY(openCharacter(main, GameKind::QF3, path, 1));
+    QVERIFY(openCharacter(main, GameKind::QF3, path, 2));
+    const QList<frmMain *> windows = editors(main);
+    QCOMPARE(windows.size(), 2);
+    auto namesOf = [](frmMain *editor) {
+        auto *model = qobject_cast<QStringListModel *>(selector(editor, 1)->model());
+        return model ? model->stringList() : QStringList();
+    };
+    const QStringList first = namesOf(windows[0]);
+    QCOMPARE(first.size(), 249);
+    QVERIFY(namesOf(windows[1]).isSharedWith(first));
+    QCOMPARE(selector(windows[1], 12)->model(), selector(windows[1], 1)->model());
 }
 
 QTEST_MAIN(TestLongSession)
