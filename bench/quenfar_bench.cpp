@@ -6,6 +6,7 @@
 // the C locale, the roster's names made into strings the cheapest way, bare selectors that are
 // editable, and a bare program with a menu and an icon. What each cycle of opening and closing a
 // character leaves in memory is measured too. bench-report turns the output into the table.
+#include "bench/barewidgets.h"
 #include "bench/benchfixtures.h"
 #include "bench/childprocess.h"
 
@@ -18,15 +19,10 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QComboBox>
 #include <QEventLoop>
 #include <QFile>
-#include <QLabel>
-#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QPixmap>
-#include <QStringListModel>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -42,6 +38,8 @@
 #endif
 
 using namespace quenfar;
+using bench::BareFill;
+using bench::createBareWidgets;
 
 namespace {
 
@@ -302,63 +300,6 @@ void rawRosterNamesBenchmark(benchmark::State &state, QString path, int records)
 OpenRequest openRequest(const CharacterLocation &location)
 {
     return {location.path, qint16(gameNumber(location.kind)), location.recordNumber};
-}
-
-int filledSelectors(GameKind kind)
-{
-    return gameInfo(kind).itemSlots;
-}
-
-// How the bare selectors are made.
-enum class BareFill {
-    SharedModel,   // one list model for all filled selectors, the least work
-    OwnItems,      // each selector its own copy, added with addItems
-    EditableShared // one shared model, and each selector editable, as the editor's are
-};
-
-// The controls of an editor window of the game, made the plainest way: the same labels, text
-// fields and selectors at the same places, the selectors filled with the same names, and nothing
-// else: no font fitting, no change tracking, and no completer but the one Qt gives an editable
-// selector.
-QWidget *createBareWidgets(GameKind kind, const QStringList &names, BareFill fill)
-{
-    auto *window = new QWidget;
-    auto *title = new QLabel(window);
-    title->setPixmap(QPixmap(QStringLiteral(":/images/title.png")));
-    title->setGeometry(88, 8, 297, 67);
-    (new QLabel(QStringLiteral("Uses"), window))->setGeometry(408, 64, 41, 17);
-    const char *fieldLabels[] = {"Name",
-                                 "Experience",
-                                 "Gold",
-                                 "Hit Points (Max)",
-                                 "Hit Points (Current)",
-                                 "Spell Points (Max)",
-                                 "Spell Points (Current)"};
-    int top = 80;
-    for (const char *label : fieldLabels) {
-        (new QLabel(QString::fromLatin1(label), window))->setGeometry(16, top, 89, 17);
-        (new QLineEdit(window))->setGeometry(112, top, 121, 21);
-        top += 24;
-    }
-    QStringListModel *shared =
-        fill == BareFill::OwnItems ? nullptr : new QStringListModel(names, window);
-    top = 80;
-    for (int slot = 1; slot <= CharacterSheet::SlotCount; ++slot) {
-        (new QLabel(QStringLiteral("Item #%1").arg(slot), window))->setGeometry(240, top, 41, 17);
-        auto *combo = new QComboBox(window);
-        combo->setGeometry(288, top, 113, 21);
-        if (slot <= filledSelectors(kind)) {
-            if (shared)
-                combo->setModel(shared);
-            else
-                combo->addItems(names);
-        }
-        if (fill == BareFill::EditableShared)
-            combo->setLineEdit(new QLineEdit(combo));
-        (new QLineEdit(window))->setGeometry(408, top, 41, 21);
-        top += 24;
-    }
-    return window;
 }
 
 // Times making a window and filling it, not its removal.
