@@ -2,6 +2,7 @@
 #include "app/startup.h"
 
 #include "app/sessionmanagerloss.h"
+#include "app/sharedicons.h"
 #include "app/storednothing.h"
 #include "charfile/terminationguard.h"
 #include "editor/applicationtitle.h"
@@ -19,6 +20,7 @@ void prepareProcess()
 void prepareApplication()
 {
     storeNoQtSettings();
+    shareStandardIcons();
     QGuiApplication::setApplicationName(applicationName());
     QGuiApplication::setApplicationVersion(QStringLiteral(QUENFAR_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.quenfar.CharacterEditor"));

@@ -9,6 +9,6 @@
 // that goes on when the session manager goes away.
 void prepareProcess();
 
-// Once the application object exists: nothing stored in the user's settings, and the program's
-// name, version and desktop entry.
+// Once the application object exists: nothing stored in the user's settings, the style's standard
+// icons made once for every window, and the program's name, version and desktop entry.
 void prepareApplication();

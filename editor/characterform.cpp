@@ -104,26 +104,14 @@ void standOnFieldBaseline(QLabel *label)
     }
 }
 
-QLabel *yellowLabel(const QString &text, const QRect &place, Qt::Alignment alignment,
-                    QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, QColor(255, 255, 0));
-    label->setPalette(palette);
-    label->setAlignment(alignment | Qt::AlignVCenter);
-    label->setGeometry(place);
-    return label;
-}
-
-// The item selectors' colours: the window's, which are the application's with a black
-// background, every one of them set. The style keeps what it draws of a selector in the pixmap
-// cache under the selector's palette, and a control inside a window with a palette of its own
-// otherwise gets a copy of it made for that control alone: each window opened added its
-// selectors' drawings to the cache, about 0.2 MB, until the cache was full. A palette that sets
-// every colour is taken as it stands, so the selectors of every window share it, and their
-// drawings with it, until the application's colours change.
-QPalette selectorPalette()
+// The window's colours, which are the application's with a black background, every one of them
+// set, for the controls that need colours of their own. A palette that sets only some colours is
+// resolved into a copy made for that control alone, about half a kilobyte each, and the style keeps
+// what it draws of a selector in the pixmap cache under its palette's key: each window opened
+// added its selectors' drawings to the cache, about 0.2 MB, until the cache was full. A palette
+// that sets every colour is taken as it stands, so the controls of every window share it, and
+// their drawings with it, until the application's colours change.
+const QPalette &windowPalette()
 {
     static QPalette shared;
     static qint64 madeFrom = 0;
@@ -142,6 +130,30 @@ QPalette selectorPalette()
         madeFrom = application.cacheKey();
     }
     return shared;
+}
+
+// The labels' colours, shared in the same way: the window's with yellow text.
+const QPalette &labelPalette()
+{
+    static QPalette shared;
+    static qint64 madeFrom = 0;
+    const QPalette &window = windowPalette();
+    if (madeFrom != window.cacheKey()) {
+        shared = window;
+        shared.setColor(QPalette::WindowText, QColor(255, 255, 0));
+        madeFrom = window.cacheKey();
+    }
+    return shared;
+}
+
+QLabel *yellowLabel(const QString &text, const QRect &place, Qt::Alignment alignment,
+                    QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setPalette(labelPalette());
+    label->setAlignment(alignment | Qt::AlignVCenter);
+    label->setGeometry(place);
+    return label;
 }
 
 // Every control of the form, in the order the window makes them.
@@ -256,7 +268,7 @@ void CharacterForm::createItemSelector(qsizetype index)
     combo->setObjectName(QStringLiteral("cbo") + fieldName(formField.field));
     combo->setAccessibleName(fieldLabel(formField.field));
     combo->setGeometry(formField.place);
-    combo->setPalette(selectorPalette());
+    combo->setPalette(windowPalette());
     // Selectors the game lacks keep the empty list a selector comes with.
     if (slot <= m_game.itemSlots)
         combo->setModel(m_itemNames);
@@ -388,5 +400,10 @@ void CharacterForm::centreTitle(int outerWidth)
 void CharacterForm::followApplicationPalette()
 {
     for (int slot = 1; slot <= CharacterSheet::SlotCount; ++slot)
-        controlOf({FieldKind::Item, slot})->setPalette(selectorPalette());
+        controlOf({FieldKind::Item, slot})->setPalette(windowPalette());
+    lblItemExtra->setPalette(labelPalette());
+    for (QLabel *label : std::as_const(m_labels)) {
+        if (label)
+            label->setPalette(labelPalette());
+    }
 }

@@ -45,7 +45,7 @@ public:
     // The fields show what they hold and take no edits.
     void lock();
     void centreTitle(int outerWidth);
-    // The selectors take the application's new colours.
+    // The selectors and the labels take the application's new colours.
     void followApplicationPalette();
 
 signals:

@@ -1,6 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "items/itemcatalogue.h"
 
+#include "items/itemtables.h"
+
+#include <QMutex>
+
+#include <map>
+
 namespace quenfar {
 
 namespace {
@@ -14,6 +20,29 @@ QString staticText(QStringView text)
     return QString::fromRawData(text.data(), text.size());
 }
 
+struct Columns {
+    QStringList names;
+    QStringList usesFlags;
+};
+
+// The two columns of a table, made the first time a catalogue is filled from it.
+Columns columnsOf(const ItemTable &table)
+{
+    static QMutex lock;
+    static std::map<const ItemTable *, Columns> made;
+    const QMutexLocker locked(&lock);
+    auto [place, isNew] = made.try_emplace(&table);
+    Columns &columns = place->second;
+    if (isNew) {
+        for (const Item &item : table.items) {
+            columns.names.append(staticText(item.name));
+            if (table.hasUsesFlags)
+                columns.usesFlags.append(staticText(item.presetsUses ? TrueText : FalseText));
+        }
+    }
+    return columns;
+}
+
 } // namespace
 
 void ItemCatalogue::InitItemData(const ItemTable *table)
@@ -22,40 +51,24 @@ void ItemCatalogue::InitItemData(const ItemTable *table)
     *this = ItemCatalogue{};
     if (!table)
         return;
-    for (std::size_t code = 0; code < table->items.size(); ++code) {
-        m_cells[code][0] = staticText(table->items[code].name);
-        if (table->hasUsesFlags)
-            m_cells[code][1] = staticText(table->items[code].presetsUses ? TrueText : FalseText);
-    }
-    m_highestCode = table->highestCode();
+    Columns columns = columnsOf(*table);
+    m_names = std::move(columns.names);
+    m_usesFlags = std::move(columns.usesFlags);
 }
 
 QString ItemCatalogue::name(int code) const
 {
-    if (code < 0 || code >= RowCount)
-        return {};
-    return m_cells[code][0];
+    return m_names.value(code);
 }
 
 QString ItemCatalogue::usesFlag(int code) const
 {
-    if (code < 0 || code >= RowCount)
-        return {};
-    return m_cells[code][1];
+    return m_usesFlags.value(code);
 }
 
 bool ItemCatalogue::presetsUses(int code) const
 {
     return usesFlag(code) == TrueText;
-}
-
-QStringList ItemCatalogue::names() const
-{
-    QStringList result;
-    result.reserve(m_highestCode + 1);
-    for (int code = 0; code <= m_highestCode; ++code)
-        result.append(m_cells[code][0]);
-    return result;
 }
 
 } // namespace quenfar

@@ -6,8 +6,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <array>
-
 namespace quenfar {
 
 // One editor window's table of item names (and, for Quenfar 2, uses flags) by item code.
@@ -30,13 +28,17 @@ public:
     bool hasUsesFlag(int code) const { return !usesFlag(code).isEmpty(); }
 
     // Highest filled code, or -1 while the catalogue is empty.
-    int highestCode() const { return m_highestCode; }
+    int highestCode() const { return int(m_names.size()) - 1; }
     // Names of codes 0 to highestCode(), in code order, as the item selectors list them.
-    QStringList names() const;
+    QStringList names() const { return m_names; }
 
 private:
-    std::array<std::array<QString, 2>, RowCount> m_cells;
-    int m_highestCode = -1;
+    // Column 1 and column 2 of the table up to the highest filled code; the rows after it are
+    // empty. The columns of a game's table are made once and shared, as Qt's lists are, by every
+    // catalogue filled from it: no catalogue changes them once filled, so each window holds its own
+    // table without a copy of its own.
+    QStringList m_names;
+    QStringList m_usesFlags;
 };
 
 } // namespace quenfar

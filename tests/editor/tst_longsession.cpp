@@ -5,7 +5,10 @@
 #include "tests/support/editorfixtures.h"
 
 #include <QAbstractFileIconProvider>
+#include <QLabel>
 #include <QScopeGuard>
+#include <QSet>
+#include <QStringListModel>
 
 using namespace editorfixture;
 
@@ -58,6 +61,8 @@ private slots:
 
     void openAndCloseLeaveNothingBehind_data();
     void openAndCloseLeaveNothingBehind();
+    void labelsOfEveryWindowShareTheirColours();
+    void windowsOfOneGameShareTheirItemNames();
 
 private:
     // Opens the file through the menu and the dialog (a roster at its first record), notes how
@@ -159,6 +164,69 @@ void TestLongSession::openAndCloseLeaveNothingBehind()
     QTRY_COMPARE(selector(editor, 1)->palette().color(QPalette::Button), QColor(40, 40, 200));
     QCOMPARE(editor->palette().color(QPalette::Window), QColor(Qt::black));
     QCOMPARE(selector(editor, 12)->palette().color(QPalette::Window), QColor(Qt::black));
+}
+
+// The yellow labels of every window, of every game, share one palette: one given to each label
+// alone costs a copy of the window's colours per label. It follows a change of the application's
+// colours, their yellow text and the black background aside.
+void TestLongSession::labelsOfEveryWindowShareTheirColours()
+{
+    QWidget *main = m_session.mainWindow();
+    const QString hero = m_session.write("hero.tpw", quenfar1File(quenfar1Sample()));
+    const QString thieves = m_session.write("THIEVES.INF", roster({quenfar3Sample(1, "Alpha")}));
+    QVERIFY(openCharacter(main, GameKind::QF1, hero));
+    QVERIFY(openCharacter(main, GameKind::QF3, thieves, 1));
+    QList<const QLabel *> labels;
+    for (const frmMain *editor : editors(main)) {
+        for (const QLabel *label : editor->findChildren<QLabel *>()) {
+            if (label->objectName() != u"imgTitle")
+                labels.append(label);
+        }
+    }
+    QCOMPARE(labels.size(), 2 * 20);
+    auto sharedKeys = [&labels] {
+        QSet<qint64> keys;
+        for (const QLabel *label : std::as_const(labels))
+            keys.insert(label->palette().cacheKey());
+        return keys.size();
+    };
+    QCOMPARE(sharedKeys(), 1);
+
+    const QPalette before = QApplication::palette();
+    const auto restore = qScopeGuard([&before] { QApplication::setPalette(before); });
+    QPalette changed = before;
+    changed.setColor(QPalette::Link, QColor(200, 40, 40));
+    changed.setColor(QPalette::WindowText, QColor(40, 200, 40));
+    QApplication::setPalette(changed);
+    // The change reaches the windows from the event loop.
+    QTRY_COMPARE(labels.constFirst()->palette().color(QPalette::Link), QColor(200, 40, 40));
+    QCOMPARE(sharedKeys(), 1);
+    for (const QLabel *label : std::as_const(labels)) {
+        QCOMPARE(label->palette().color(QPalette::Link), QColor(200, 40, 40));
+        QCOMPARE(label->palette().color(QPalette::WindowText), QColor(255, 255, 0));
+        QCOMPARE(label->palette().color(QPalette::Window), QColor(Qt::black));
+    }
+}
+
+// Two windows on the same roster list the same item names: the one list their game's table gives,
+// not a copy in each window.
+void TestLongSession::windowsOfOneGameShareTheirItemNames()
+{
+    QWidget *main = m_session.mainWindow();
+    const QString path = m_session.write(
+        "THIEVES.INF", roster({quenfar3Sample(1, "Alpha"), quenfar3Sample(2, "Beta")}));
+    QVERIFY(openCharacter(main, GameKind::QF3, path, 1));
+    QVERIFY(openCharacter(main, GameKind::QF3, path, 2));
+    const QList<frmMain *> windows = editors(main);
+    QCOMPARE(windows.size(), 2);
+    auto namesOf = [](frmMain *editor) {
+        auto *model = qobject_cast<QStringListModel *>(selector(editor, 1)->model());
+        return model ? model->stringList() : QStringList();
+    };
+    const QStringList first = namesOf(windows[0]);
+    QCOMPARE(first.size(), 249);
+    QVERIFY(namesOf(windows[1]).isSharedWith(first));
+    QCOMPARE(selector(windows[1], 12)->model(), selector(windows[1], 1)->model());
 }
 
 QTEST_MAIN(TestLongSession)

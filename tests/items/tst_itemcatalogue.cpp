@@ -59,6 +59,8 @@ private slots:
     void unknownKindLeavesEveryCellEmpty_data();
     void unknownKindLeavesEveryCellEmpty();
     void refillingWithAnotherKindDropsTheOldRows();
+    void catalogueOfTheSameGameHoldsNoCopyOfItsTable_data();
+    void catalogueOfTheSameGameHoldsNoCopyOfItsTable();
     void quenfar2FlagIsClearAtTheNineListedItems_data();
     void quenfar2FlagIsClearAtTheNineListedItems();
     void quenfar2FlagIsSetAtEveryOtherCode();
@@ -219,6 +221,30 @@ void TestItemCatalogue::refillingWithAnotherKindDropsTheOldRows()
     QCOMPARE(catalogue.highestCode(), -1);
     QVERIFY(catalogue.name(0).isEmpty());
     QVERIFY(catalogue.names().isEmpty());
+}
+
+void TestItemCatalogue::catalogueOfTheSameGameHoldsNoCopyOfItsTable_data()
+{
+    QTest::addColumn<int>("intType");
+
+    for (const quenfar::GameInfo &game : quenfar::allGames())
+        QTest::addRow("Quenfar %d", quenfar::gameNumber(game.kind))
+            << quenfar::gameNumber(game.kind);
+}
+
+// Every editor window holds a catalogue of its own, filled from its game's table: the catalogues
+// of one game share the list of names the window's selectors show, instead of each holding a
+// copy of it, and another game's catalogue holds its own names.
+void TestItemCatalogue::catalogueOfTheSameGameHoldsNoCopyOfItsTable()
+{
+    QFETCH(int, intType);
+
+    const ItemCatalogue first = filledCatalogue(intType);
+    const ItemCatalogue second = filledCatalogue(intType);
+    QVERIFY(second.names().isSharedWith(first.names()));
+    QCOMPARE(second.names(), first.names());
+    const int other = intType % int(quenfar::allGames().size()) + 1;
+    QVERIFY(!filledCatalogue(other).names().isSharedWith(first.names()));
 }
 
 // The nine Quenfar 2 items whose pick sets the uses to 0 carry the flag "False".
