@@ -10,7 +10,6 @@
 #include "charfile/sheetmerge.h"
 
 #include <QList>
-#include <QLocale>
 #include <QString>
 
 #include <optional>
@@ -51,7 +50,7 @@ QString refusalMessage(const SaveRefusal &refusal);
 // (ValidateNumbers) has run: checked on a tidied copy, so the sheet itself keeps every text as it
 // is. Nothing when the save can store every field of the game.
 std::optional<SaveRefusal> saveRefusal(GameKind kind, const CharacterSheet &sheet,
-                                       const QLocale &locale = QLocale());
+                                       const NumberReader &numbers = NumberReader());
 
 struct SaveResult {
     bool ok = false;
@@ -102,9 +101,9 @@ struct SaveResult {
 // Nothing is written either where the file changed a field, unless the bytes are those the guard's
 // player agreed to save over, or those this program's own last save wrote at that place.
 SaveResult saveCharacter(const CharacterLocation &location, const CharacterSheet &sheet,
-                         const QLocale &locale = QLocale());
+                         const NumberReader &numbers = NumberReader());
 SaveResult saveCharacter(const CharacterLocation &location, const CharacterSheet &sheet,
-                         const QLocale &locale, FileAccess &file,
+                         const NumberReader &numbers, FileAccess &file,
                          const std::optional<SaveGuard> &guard = std::nullopt);
 
 // Whether the character's bytes in the file are still those known (as the window opened or last

@@ -163,12 +163,12 @@ QString refusalMessage(const SaveRefusal &refusal)
 }
 
 std::optional<SaveRefusal> saveRefusal(GameKind kind, const CharacterSheet &sheet,
-                                       const QLocale &locale)
+                                       const NumberReader &numbers)
 {
     CharacterSheet tidied = sheet;
-    ValidateNumbers(tidied, locale);
+    ValidateNumbers(tidied, numbers);
     QList<Patch> unused;
-    return encodeSheet(layoutOf(kind), tidied, locale, unused);
+    return encodeSheet(layoutOf(kind), tidied, numbers, unused);
 }
 
 SaveResult SaveResult::saved(const FileStamp &found, const QByteArray &written)
@@ -212,14 +212,14 @@ SaveResult SaveResult::changedBy(DiskChange change, const FileStamp &found, cons
 }
 
 SaveResult saveCharacter(const CharacterLocation &location, const CharacterSheet &sheet,
-                         const QLocale &locale)
+                         const NumberReader &numbers)
 {
     FileAccess file;
-    return saveCharacter(location, sheet, locale, file);
+    return saveCharacter(location, sheet, numbers, file);
 }
 
 SaveResult saveCharacter(const CharacterLocation &location, const CharacterSheet &sheet,
-                         const QLocale &locale, FileAccess &file,
+                         const NumberReader &numbers, FileAccess &file,
                          const std::optional<SaveGuard> &guard)
 {
     const GameLayout &layout = layoutOf(location.kind);
@@ -227,7 +227,7 @@ SaveResult saveCharacter(const CharacterLocation &location, const CharacterSheet
         return SaveResult::failed(noSuchRecord(location));
 
     QList<Patch> patches;
-    if (const std::optional<SaveRefusal> refusal = encodeSheet(layout, sheet, locale, patches))
+    if (const std::optional<SaveRefusal> refusal = encodeSheet(layout, sheet, numbers, patches))
         return SaveResult::refused(*refusal);
 
     if (!file.open(location.path, FileAccess::Mode::ReadWrite))

@@ -46,13 +46,14 @@ QByteArray storedBytes(qint64 value, StoredWidth width)
 // A field's bytes as a save stores them (for the name, the rest of its area keeps its bytes), or
 // why the sheet's value cannot be stored.
 Checked<QByteArray> encodeField(const FieldPlace &place, const CharacterSheet &sheet,
-                                const GameInfo &game, const QLocale &locale)
+                                const GameInfo &game, const NumberReader &numbers)
 {
     switch (place.encoding) {
     case Encoding::Name:
         return checkedName(sheet.Name);
     case Encoding::Number: {
-        const Checked<qint64> number = checkedNumber(place.field, *sheet.text(place.field), locale);
+        const Checked<qint64> number =
+            checkedNumber(place.field, *sheet.text(place.field), numbers);
         if (number.refusal)
             return {{}, number.refusal};
         return {storedBytes(number.stored, *storedWidthOf(place.field.kind)), std::nullopt};
@@ -159,10 +160,11 @@ QList<SheetField> differingFields(GameKind kind, const CharacterSheet &was,
 }
 
 std::optional<SaveRefusal> encodeSheet(const GameLayout &layout, const CharacterSheet &sheet,
-                                       const QLocale &locale, QList<Patch> &patches)
+                                       const NumberReader &numbers, QList<Patch> &patches)
 {
+    patches.reserve(patches.size() + layout.fields.size());
     for (const FieldPlace &place : layout.fields) {
-        Checked<QByteArray> encoded = encodeField(place, sheet, layout.game, locale);
+        Checked<QByteArray> encoded = encodeField(place, sheet, layout.game, numbers);
         if (encoded.refusal)
             return encoded.refusal;
         patches.append({place, std::move(encoded.stored)});

@@ -12,7 +12,6 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QList>
-#include <QLocale>
 #include <QString>
 
 #include <optional>
@@ -54,7 +53,7 @@ struct Patch {
 
 // The bytes each field of the sheet stores, or the first field that cannot be stored and why.
 std::optional<SaveRefusal> encodeSheet(const GameLayout &layout, const CharacterSheet &sheet,
-                                       const QLocale &locale, QList<Patch> &patches);
+                                       const NumberReader &numbers, QList<Patch> &patches);
 
 // The bytes with each patch put in at its offset.
 QByteArray withPatches(QByteArray bytes, const QList<Patch> &patches);

@@ -31,11 +31,16 @@ public:
     // Opens an existing regular file; never creates one, and refuses directories, pipes and devices
     // (reading a pipe would block).
     virtual bool open(const QString &path, Mode mode);
+    // Which file was opened. It stays the same while the file is open, so on POSIX systems the
+    // open's own look at the file answers it.
     virtual bool identify(FileIdentity &identity);
     // Which file the path names now, without opening it for reading or writing: compared with the
     // opened file's identity, it tells whether the file was renamed away or replaced. A path that
     // names nothing has the identity 0, 0, which no file has.
     virtual bool identifyPath(const QString &path, FileIdentity &identity);
+    // The opened file's length. On POSIX systems, asked right after a look that saw it (the open,
+    // or the path found naming the opened file), with no other call between, it is that look's:
+    // the system is asked once for both.
     virtual qint64 size();
     virtual bool readAt(qint64 offset, char *data, qint64 length);
     virtual bool writeAt(qint64 offset, const char *data, qint64 length);
@@ -61,6 +66,10 @@ private:
     void *m_handle = nullptr;
 #else
     int m_fd = -1;
+    FileIdentity m_identity;
+    // The length the last look at the opened file found, for a size() asked right after it; -1
+    // once anything else was asked.
+    qint64 m_lengthJustSeen = -1;
 #endif
     QString m_error;
 };

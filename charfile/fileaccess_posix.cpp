@@ -12,6 +12,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <utility>
+
 namespace quenfar {
 
 using namespace fileaccesstext;
@@ -47,6 +49,11 @@ bool nameNotInSystemEncoding(const QString &path)
     }
     ::closedir(folder);
     return found;
+}
+
+FileIdentity identityOf(const struct stat &status)
+{
+    return {quint64(status.st_dev), quint64(status.st_ino)};
 }
 
 } // namespace
@@ -102,21 +109,22 @@ bool FileAccess::open(const QString &path, Mode mode)
         return fail(folder ? aFolder() : regular ? systemReason(error) : notRegular());
     }
     m_fd = fd;
+    m_identity = identityOf(status);
+    m_lengthJustSeen = qint64(status.st_size);
     return true;
 }
 
 bool FileAccess::identify(FileIdentity &identity)
 {
-    struct stat status;
-    if (::fstat(m_fd, &status) != 0)
-        return failWithSystemReason();
-    identity.device = quint64(status.st_dev);
-    identity.file = quint64(status.st_ino);
+    if (m_fd < 0)
+        return fail(systemReason(EBADF));
+    identity = m_identity;
     return true;
 }
 
 bool FileAccess::identifyPath(const QString &path, FileIdentity &identity)
 {
+    m_lengthJustSeen = -1;
     struct stat status;
     if (::stat(QFile::encodeName(path).constData(), &status) != 0) {
         if (errno != ENOENT)
@@ -124,13 +132,16 @@ bool FileAccess::identifyPath(const QString &path, FileIdentity &identity)
         identity = {};
         return true;
     }
-    identity.device = quint64(status.st_dev);
-    identity.file = quint64(status.st_ino);
+    identity = identityOf(status);
+    // The path names the opened file, so this look has its length too.
+    if (m_fd >= 0 && identity == m_identity)
+        m_lengthJustSeen = qint64(status.st_size);
     return true;
 }
 
 bool FileAccess::truncate(qint64 length)
 {
+    m_lengthJustSeen = -1;
     int result;
     do {
         result = ::ftruncate(m_fd, off_t(length));
@@ -140,6 +151,8 @@ bool FileAccess::truncate(qint64 length)
 
 qint64 FileAccess::size()
 {
+    if (m_fd >= 0 && m_lengthJustSeen >= 0)
+        return std::exchange(m_lengthJustSeen, -1);
     struct stat status;
     if (::fstat(m_fd, &status) != 0) {
         failWithSystemReason();
@@ -150,6 +163,7 @@ qint64 FileAccess::size()
 
 bool FileAccess::readAt(qint64 offset, char *data, qint64 length)
 {
+    m_lengthJustSeen = -1;
     for (qint64 done = 0; done < length;) {
         const ssize_t read =
             ::pread(m_fd, data + done, size_t(length - done), off_t(offset + done));
@@ -168,6 +182,7 @@ bool FileAccess::writeAt(qint64 offset, const char *data, qint64 length)
 {
     // A write that stops part way, as on a full disk, comes back short without a reason; writing
     // the rest makes the system say why it stopped.
+    m_lengthJustSeen = -1;
     for (qint64 done = 0; done < length;) {
         const ssize_t written =
             ::pwrite(m_fd, data + done, size_t(length - done), off_t(offset + done));
@@ -184,6 +199,7 @@ bool FileAccess::writeAt(qint64 offset, const char *data, qint64 length)
 
 bool FileAccess::sync()
 {
+    m_lengthJustSeen = -1;
     int result;
     do {
 #ifdef Q_OS_LINUX
@@ -198,6 +214,7 @@ bool FileAccess::sync()
 
 bool FileAccess::closeHandle()
 {
+    m_lengthJustSeen = -1;
     if (m_fd < 0)
         return true;
     const int result = ::close(m_fd);

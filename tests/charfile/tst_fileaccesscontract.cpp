@@ -143,6 +143,13 @@ int descriptorOn(const QString &path)
     return -1;
 }
 
+// Another program lengthens the file at the path, as the game appending to its roster does.
+bool appendTo(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::Append) && file.write(bytes) == bytes.size();
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(SubjectFactory)
@@ -170,6 +177,7 @@ private slots:
     void writeAfterAReadIsDroppedAsItsFileSystemDropsIt();
     void realSyncRefusedByTheSystemFailsWithItsReason();
     void realCloseRefusedByTheSystemFailsWithItsReason();
+    void realLengthAfterALookIsThatLooksOnceAndTheOpenedFiles();
 
 private:
     static void addSubjects();
@@ -450,6 +458,31 @@ void TestFileAccessContract::realCloseRefusedByTheSystemFailsWithItsReason()
     QVERIFY(!access.close());
     QCOMPARE(access.errorString(), qt_error_string(EBADF));
     // Closed is closed: the failure is not reported again.
+    QVERIFY(access.close());
+}
+
+// The real access answers the first length asked right after a look at the opened file (its open,
+// or the path found naming it) from that look, which saw the length as well, and asks the system
+// for every other: a length another program changed is seen at the next length asked, and a file
+// renamed over the path lends its length to nothing.
+void TestFileAccessContract::realLengthAfterALookIsThatLooksOnceAndTheOpenedFiles()
+{
+    RealFile file(Ten);
+    FileAccess access;
+    QVERIFY(access.open(file.path(), FileAccess::Mode::ReadWrite));
+    QCOMPARE(access.size(), 10);
+    QVERIFY(appendTo(file.path(), "abc"));
+    QCOMPARE(access.size(), 13);
+
+    FileIdentity named;
+    QVERIFY(access.identifyPath(file.path(), named));
+    QCOMPARE(access.size(), 13);
+    QVERIFY(appendTo(file.path(), "de"));
+    QCOMPARE(access.size(), 15);
+
+    file.renameOver(QByteArrayLiteral("xy"));
+    QVERIFY(access.identifyPath(file.path(), named));
+    QCOMPARE(access.size(), 15);
     QVERIFY(access.close());
 }
 
