@@ -433,7 +433,7 @@ QString frmMain::changesToSave() const
     quenfar::ValidateNumbers(tidied, numbers);
     QStringList parts;
     if (const std::optional<CharacterSheet> stored = storedForm(m_game.kind, tidied, numbers)) {
-        const CharacterSheet was = sheetFromBytes(m_game.kind, m_onDisk->bytes);
+        const CharacterSheet was = sheetFromBytes(m_game.kind, m_onDisk->bytes.character);
         QStringList lines;
         for (const SheetField field : differingFields(m_game.kind, was, *stored))
             lines << tr("%1: %2 \u2192 %3")

@@ -109,7 +109,7 @@ private:
     // The character as the window loaded or last saved it.
     std::optional<quenfar::CharacterOnDisk> m_onDisk;
     // The bytes the window read the character from when it loaded it.
-    QByteArray m_opened;
+    quenfar::CharacterBytes m_opened;
     bool m_savedSinceLoad = false;
     std::unique_ptr<quenfar::FileAccess> m_fileAccess;
 
