@@ -104,7 +104,7 @@ SaveResult writeSpan(FileAccess &file, const QString &path, const FileStamp &fou
 std::optional<SaveResult> readBackFailure(FileAccess &file, const QString &path,
                                           const PlannedWrite &planned)
 {
-    if (!file.open(path, FileAccess::Mode::ReadOnly))
+    if (!file.open(path, FileAccess::Mode::ReadAgain))
         return SaveResult::fileFailed(notConfirmed(), file);
     const CloseOnExit closer(file);
     QByteArray kept(planned.spanLength, '\0');

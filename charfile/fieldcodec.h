@@ -14,6 +14,7 @@
 #include <QList>
 #include <QString>
 
+#include <array>
 #include <optional>
 
 namespace quenfar {
@@ -45,10 +46,14 @@ CharacterSheet sheetFromBytes(GameKind kind, QByteArrayView bytes);
 QList<SheetField> differingFields(GameKind kind, const CharacterSheet &was,
                                   const CharacterSheet &now);
 
-// The bytes one field of the sheet stores, at its place within the character's data.
+// The bytes one field of the sheet stores, at its place within the character's data: at most a
+// name area's, held in the patch itself.
 struct Patch {
     FieldPlace place;
-    QByteArray bytes;
+    std::array<char, NameAreaSize> stored{};
+    qsizetype size = 0;
+
+    QByteArrayView bytes() const { return {stored.data(), size}; }
 };
 
 // The bytes each field of the sheet stores, or the first field that cannot be stored and why.

@@ -21,7 +21,14 @@ struct FileIdentity {
 // as a failure.
 class FileAccess {
 public:
-    enum class Mode { ReadOnly, ReadWrite };
+    enum class Mode {
+        ReadOnly,
+        ReadWrite,
+        // Read-only, afresh, the file just seen at the path: where the access's last look found the
+        // path naming the file it had open, with nothing asked since but that file's length and
+        // its close, that look is the one made before opening.
+        ReadAgain,
+    };
 
     FileAccess() = default;
     virtual ~FileAccess();
@@ -60,16 +67,25 @@ protected:
 private:
     bool failWithSystemReason();
     bool closeHandle();
+#ifndef Q_OS_WIN
+    void forgetTheLastLook();
+#endif
 
     // The open file as the system knows it (fileaccess_windows.cpp, fileaccess_posix.cpp).
 #ifdef Q_OS_WIN
     void *m_handle = nullptr;
 #else
     int m_fd = -1;
+    // The path last opened, as given and in the system's encoding, and which file it opened.
+    QString m_path;
+    QByteArray m_name;
     FileIdentity m_identity;
-    // The length the last look at the opened file found, for a size() asked right after it; -1
-    // once anything else was asked.
+    // What the last look at the opened file found, for the calls right after it: its length for a
+    // size(), -1 once anything else was asked; and the path found naming it, in the system's
+    // encoding, for an open to read it again, empty once anything but its length and its close
+    // was asked.
     qint64 m_lengthJustSeen = -1;
+    QByteArray m_nameJustSeen;
 #endif
     QString m_error;
 };

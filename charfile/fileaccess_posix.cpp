@@ -66,26 +66,32 @@ bool FileAccess::failWithSystemReason()
 bool FileAccess::open(const QString &path, Mode mode)
 {
     closeHandle();
+    // The path opened last passed the checks below and has its encoded name already.
+    const bool openedBefore = !m_name.isEmpty() && path == m_path;
     // A name the file system's encoding (UTF-8) cannot hold, or one cut short by a zero character,
     // would open some other file.
-    if (!path.isValidUtf16())
+    if (!openedBefore && !path.isValidUtf16())
         return fail(systemReason(EILSEQ));
-    const QByteArray name = QFile::encodeName(path);
+    const QByteArray name = openedBefore ? m_name : QFile::encodeName(path);
     if (name.contains('\0'))
         return fail(systemReason(EINVAL));
+    const bool justSeen = mode == Mode::ReadAgain && name == m_nameJustSeen;
+    m_nameJustSeen.clear();
 
     // Looked at before it is opened: opening a device can do something of its own (rewind a tape,
-    // hang up a line).
+    // hang up a line). A path just seen naming the regular file this access had open was looked at.
     struct stat status;
-    if (::stat(name.constData(), &status) != 0) {
-        if (errno != ENOENT)
-            return failWithSystemReason();
-        return fail(nameNotInSystemEncoding(path) ? systemReason(EILSEQ) : noSuchFile());
+    if (!justSeen) {
+        if (::stat(name.constData(), &status) != 0) {
+            if (errno != ENOENT)
+                return failWithSystemReason();
+            return fail(nameNotInSystemEncoding(path) ? systemReason(EILSEQ) : noSuchFile());
+        }
+        if (S_ISDIR(status.st_mode))
+            return fail(aFolder());
+        if (!S_ISREG(status.st_mode))
+            return fail(notRegular());
     }
-    if (S_ISDIR(status.st_mode))
-        return fail(aFolder());
-    if (!S_ISREG(status.st_mode))
-        return fail(notRegular());
 
     // Without blocking, in case a pipe has taken the file's place since it was looked at.
     const int flags = (mode == Mode::ReadWrite ? O_RDWR : O_RDONLY) | O_CLOEXEC | O_NOCTTY;
@@ -101,14 +107,17 @@ bool FileAccess::open(const QString &path, Mode mode)
         return failWithSystemReason();
     }
     // What was opened is what counts, whatever the path named a moment before.
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || ::fcntl(fd, F_SETFL, flags) != 0) {
+    const bool looked = ::fstat(fd, &status) == 0;
+    if (!looked || !S_ISREG(status.st_mode) || ::fcntl(fd, F_SETFL, flags) != 0) {
         const int error = errno;
-        const bool folder = S_ISDIR(status.st_mode);
-        const bool regular = S_ISREG(status.st_mode);
+        const bool folder = looked && S_ISDIR(status.st_mode);
+        const bool regular = !looked || S_ISREG(status.st_mode);
         ::close(fd);
         return fail(folder ? aFolder() : regular ? systemReason(error) : notRegular());
     }
     m_fd = fd;
+    m_path = path;
+    m_name = name;
     m_identity = identityOf(status);
     m_lengthJustSeen = qint64(status.st_size);
     return true;
@@ -125,8 +134,10 @@ bool FileAccess::identify(FileIdentity &identity)
 bool FileAccess::identifyPath(const QString &path, FileIdentity &identity)
 {
     m_lengthJustSeen = -1;
+    m_nameJustSeen.clear();
+    const QByteArray name = path == m_path ? m_name : QFile::encodeName(path);
     struct stat status;
-    if (::stat(QFile::encodeName(path).constData(), &status) != 0) {
+    if (::stat(name.constData(), &status) != 0) {
         if (errno != ENOENT)
             return failWithSystemReason();
         identity = {};
@@ -134,14 +145,16 @@ bool FileAccess::identifyPath(const QString &path, FileIdentity &identity)
     }
     identity = identityOf(status);
     // The path names the opened file, so this look has its length too.
-    if (m_fd >= 0 && identity == m_identity)
+    if (m_fd >= 0 && identity == m_identity) {
         m_lengthJustSeen = qint64(status.st_size);
+        m_nameJustSeen = name;
+    }
     return true;
 }
 
 bool FileAccess::truncate(qint64 length)
 {
-    m_lengthJustSeen = -1;
+    forgetTheLastLook();
     int result;
     do {
         result = ::ftruncate(m_fd, off_t(length));
@@ -163,7 +176,7 @@ qint64 FileAccess::size()
 
 bool FileAccess::readAt(qint64 offset, char *data, qint64 length)
 {
-    m_lengthJustSeen = -1;
+    forgetTheLastLook();
     for (qint64 done = 0; done < length;) {
         const ssize_t read =
             ::pread(m_fd, data + done, size_t(length - done), off_t(offset + done));
@@ -182,7 +195,7 @@ bool FileAccess::writeAt(qint64 offset, const char *data, qint64 length)
 {
     // A write that stops part way, as on a full disk, comes back short without a reason; writing
     // the rest makes the system say why it stopped.
-    m_lengthJustSeen = -1;
+    forgetTheLastLook();
     for (qint64 done = 0; done < length;) {
         const ssize_t written =
             ::pwrite(m_fd, data + done, size_t(length - done), off_t(offset + done));
@@ -199,7 +212,7 @@ bool FileAccess::writeAt(qint64 offset, const char *data, qint64 length)
 
 bool FileAccess::sync()
 {
-    m_lengthJustSeen = -1;
+    forgetTheLastLook();
     int result;
     do {
 #ifdef Q_OS_LINUX
@@ -210,6 +223,12 @@ bool FileAccess::sync()
 #endif
     } while (result != 0 && errno == EINTR);
     return result == 0 ? true : failWithSystemReason();
+}
+
+void FileAccess::forgetTheLastLook()
+{
+    m_lengthJustSeen = -1;
+    m_nameJustSeen.clear();
 }
 
 bool FileAccess::closeHandle()
