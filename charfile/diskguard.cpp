@@ -62,7 +62,7 @@ bool readCompared(FileAccess &file, const GameLayout &layout, qint64 start, qint
         return true;
     }
     // The first read takes the character and, in a small file, all the rest with it.
-    constexpr qint64 Piece = 16 * 1024;
+    constexpr qint64 Piece = qint64(16) * 1024;
     const qint64 own = std::min<qint64>(compared, layout.span);
     QByteArray buffer(std::min(compared, std::max(own, Piece)), Qt::Uninitialized);
     if (!buffer.isEmpty() && !file.readAt(start, buffer.data(), buffer.size()))

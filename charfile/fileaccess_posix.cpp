@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <optional>
 #include <utility>
 
 namespace quenfar {
@@ -56,6 +57,39 @@ FileIdentity identityOf(const struct stat &status)
     return {quint64(status.st_dev), quint64(status.st_ino)};
 }
 
+// Why the path names no regular file, looked at without opening it: opening a device can do
+// something of its own (rewind a tape, hang up a line). None where it names one.
+std::optional<QString> noRegularFileAt(const QByteArray &name, const QString &path)
+{
+    struct stat status;
+    if (::stat(name.constData(), &status) != 0) {
+        if (errno != ENOENT)
+            return systemReason(errno);
+        return nameNotInSystemEncoding(path) ? systemReason(EILSEQ) : noSuchFile();
+    }
+    if (S_ISDIR(status.st_mode))
+        return aFolder();
+    if (!S_ISREG(status.st_mode))
+        return notRegular();
+    return std::nullopt;
+}
+
+// Why the opened file cannot be used, looked at as opened, whatever the path named a moment
+// before: not a regular file, or one that cannot be made to block again. None, with its status,
+// where it can.
+std::optional<QString> unusableOpened(int fd, int flags, struct stat &status)
+{
+    const bool looked = ::fstat(fd, &status) == 0;
+    if (looked && S_ISREG(status.st_mode) && ::fcntl(fd, F_SETFL, flags) == 0)
+        return std::nullopt;
+    const int error = errno;
+    if (looked && S_ISDIR(status.st_mode))
+        return aFolder();
+    if (looked && !S_ISREG(status.st_mode))
+        return notRegular();
+    return systemReason(error);
+}
+
 } // namespace
 
 bool FileAccess::failWithSystemReason()
@@ -75,22 +109,12 @@ bool FileAccess::open(const QString &path, Mode mode)
     const QByteArray name = openedBefore ? m_name : QFile::encodeName(path);
     if (name.contains('\0'))
         return fail(systemReason(EINVAL));
+    // A path just seen naming the regular file this access had open has been looked at.
     const bool justSeen = mode == Mode::ReadAgain && name == m_nameJustSeen;
     m_nameJustSeen.clear();
-
-    // Looked at before it is opened: opening a device can do something of its own (rewind a tape,
-    // hang up a line). A path just seen naming the regular file this access had open was looked at.
-    struct stat status;
     if (!justSeen) {
-        if (::stat(name.constData(), &status) != 0) {
-            if (errno != ENOENT)
-                return failWithSystemReason();
-            return fail(nameNotInSystemEncoding(path) ? systemReason(EILSEQ) : noSuchFile());
-        }
-        if (S_ISDIR(status.st_mode))
-            return fail(aFolder());
-        if (!S_ISREG(status.st_mode))
-            return fail(notRegular());
+        if (const std::optional<QString> why = noRegularFileAt(name, path))
+            return fail(*why);
     }
 
     // Without blocking, in case a pipe has taken the file's place since it was looked at.
@@ -106,14 +130,10 @@ bool FileAccess::open(const QString &path, Mode mode)
             return fail(aFolder());
         return failWithSystemReason();
     }
-    // What was opened is what counts, whatever the path named a moment before.
-    const bool looked = ::fstat(fd, &status) == 0;
-    if (!looked || !S_ISREG(status.st_mode) || ::fcntl(fd, F_SETFL, flags) != 0) {
-        const int error = errno;
-        const bool folder = looked && S_ISDIR(status.st_mode);
-        const bool regular = !looked || S_ISREG(status.st_mode);
+    struct stat status;
+    if (const std::optional<QString> why = unusableOpened(fd, flags, status)) {
         ::close(fd);
-        return fail(folder ? aFolder() : regular ? systemReason(error) : notRegular());
+        return fail(*why);
     }
     m_fd = fd;
     m_path = path;

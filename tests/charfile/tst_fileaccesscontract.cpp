@@ -194,6 +194,32 @@ private:
 };
 #endif
 
+// Makes one call of the access on the file, by its name in the test tables: "look" at the file's
+// path, "look elsewhere", its "length", a "read", a "write", a "sync", a "cut" to its length, its
+// "close". False where the call fails.
+bool make(FileAccess &access, const RealFile &file, const QString &call)
+{
+    FileIdentity named;
+    char byte = 0;
+    if (call == u"look")
+        return access.identifyPath(file.path(), named);
+    if (call == u"look elsewhere")
+        return access.identifyPath(file.missingPath(), named);
+    if (call == u"length")
+        return access.size() == 10;
+    if (call == u"read")
+        return access.readAt(0, &byte, 1);
+    if (call == u"write")
+        return access.writeAt(0, "0", 1);
+    if (call == u"sync")
+        return access.sync();
+    if (call == u"cut")
+        return access.truncate(10);
+    if (call == u"close")
+        return access.close();
+    return false;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(SubjectFactory)
@@ -569,21 +595,9 @@ void TestFileAccessContract::realOpenLooksAtThePathBeforeOpeningUnlessItJustSawI
     RealFile file(Ten);
     FileAccess access;
     QVERIFY(access.open(file.path(), FileAccess::Mode::ReadWrite));
-    for (const QString &call : std::as_const(calls)) {
-        FileIdentity named;
-        char byte = 0;
-        const bool done = call == u"look" ? access.identifyPath(file.path(), named)
-                          : call == u"look elsewhere"
-                              ? access.identifyPath(file.missingPath(), named)
-                          : call == u"length" ? access.size() == 10
-                          : call == u"read"   ? access.readAt(0, &byte, 1)
-                          : call == u"write"  ? access.writeAt(0, "0", 1)
-                          : call == u"sync"   ? access.sync()
-                          : call == u"cut"    ? access.truncate(10)
-                          : call == u"close"  ? access.close()
-                                              : false;
-        QVERIFY2(done, qPrintable(call + QStringLiteral(": ") + access.errorString()));
-    }
+    for (const QString &call : std::as_const(calls))
+        QVERIFY2(make(access, file, call),
+                 qPrintable(call + QStringLiteral(": ") + access.errorString()));
     const QString pipe = QFileInfo(file.path()).dir().filePath(QStringLiteral("pipe"));
     QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
     QCOMPARE(std::rename(QFile::encodeName(pipe).constData(),

@@ -199,8 +199,7 @@ void TestNumberRules::readerOfOneLocaleReadsEveryTextAsItsLocaleDoes_data()
         "12,5",
         "12.5",
         "1e3",
-        "\u2212"
-        "5",
+        "\u22125",
         "\u0661\u0662\u0663",
         "-\u06f1\u06f2",
         "\u0967\u0968",
