@@ -121,6 +121,30 @@ void rawWriteBenchmark(benchmark::State &state, CharacterLocation location)
     }
 }
 
+// The same, then the bytes read back through a fresh open and compared, as every save ends: the
+// least a save that confirms its bytes can do.
+void rawWriteReadBackBenchmark(benchmark::State &state, CharacterLocation location)
+{
+    const qint64 start = characterStart(location);
+    QByteArray bytes(layoutOf(location.kind).span, '\0');
+    QByteArray kept(bytes.size(), '\0');
+    const QByteArray path = QFile::encodeName(location.path);
+    if (!readSpan(path, start, bytes)) {
+        skip(state, qt_error_string(errno));
+        return;
+    }
+    for (auto _ : state) {
+        if (!writeSpan(path, start, bytes) || !readSpan(path, start, kept)) {
+            skip(state, qt_error_string(errno));
+            return;
+        }
+        if (kept != bytes) {
+            skip(state, QStringLiteral("the bytes read back differ"));
+            return;
+        }
+    }
+}
+
 // Times the check that ends every save: once the write, the sync and the close are done, the
 // character's bytes read back through a fresh open, compared and closed.
 class ReadBackTimer : public FileAccess {
@@ -170,6 +194,7 @@ void registerLoadAndSave(const QString &name, const CharacterLocation &location)
     add(QStringLiteral("load/%1/raw").arg(name), rawReadBenchmark, location);
     add(QStringLiteral("save/%1").arg(name), saveBenchmark, location, QLocale());
     add(QStringLiteral("save/%1/raw").arg(name), rawWriteBenchmark, location);
+    add(QStringLiteral("save/%1/raw-read-back").arg(name), rawWriteReadBackBenchmark, location);
 }
 
 // --- The save's guard -----------------------------------------------------------------------

@@ -10,7 +10,6 @@
 #include "charfile/sheetmerge.h"
 
 #include <QList>
-#include <QLocale>
 #include <QString>
 
 #include <optional>
@@ -31,8 +30,8 @@ struct LoadResult {
     QString error;
     // The file as the load found it, once it was opened and its length known.
     std::optional<FileStamp> stamp;
-    // The character's bytes as read: the whole file, or the roster's whole record.
-    QByteArray bytes;
+    // The character's bytes as read, with a digest of the rest of a file of one character.
+    CharacterBytes bytes;
 
     // What a save of this character expects on disk; none when the load never found the file.
     std::optional<CharacterOnDisk> onDisk() const;
@@ -51,7 +50,7 @@ QString refusalMessage(const SaveRefusal &refusal);
 // (ValidateNumbers) has run: checked on a tidied copy, so the sheet itself keeps every text as it
 // is. Nothing when the save can store every field of the game.
 std::optional<SaveRefusal> saveRefusal(GameKind kind, const CharacterSheet &sheet,
-                                       const QLocale &locale = QLocale());
+                                       const NumberReader &numbers = NumberReader());
 
 struct SaveResult {
     bool ok = false;
@@ -68,12 +67,12 @@ struct SaveResult {
     // The file as the save found it: after a save that wrote, the file as it now stands and the
     // bytes written; after a change on disk, the file and the bytes where the change was found.
     FileStamp stamp;
-    QByteArray bytes;
+    CharacterBytes bytes;
 
     CharacterOnDisk onDisk() const { return {stamp, bytes}; }
 
     // The sheet is in the file found as `found`, which the save wrote as `written`.
-    static SaveResult saved(const FileStamp &found, const QByteArray &written);
+    static SaveResult saved(const FileStamp &found, const CharacterBytes &written);
     // Nothing was written, or the write was not confirmed, for the reason given.
     static SaveResult failed(const QString &why);
     // As failed, with the system's reason for the file's failure where `what` holds %1.
@@ -82,7 +81,8 @@ struct SaveResult {
     static SaveResult refused(const SaveRefusal &refusal);
     // The character changed on disk (see saveCharacter): the file and bytes as the save found
     // them, and what changed.
-    static SaveResult changedBy(DiskChange change, const FileStamp &found, const QByteArray &bytes);
+    static SaveResult changedBy(DiskChange change, const FileStamp &found,
+                                const CharacterBytes &bytes);
 };
 
 // Writes the sheet into the character's bytes, in place, with one write, after checking that each
@@ -102,9 +102,9 @@ struct SaveResult {
 // Nothing is written either where the file changed a field, unless the bytes are those the guard's
 // player agreed to save over, or those this program's own last save wrote at that place.
 SaveResult saveCharacter(const CharacterLocation &location, const CharacterSheet &sheet,
-                         const QLocale &locale = QLocale());
+                         const NumberReader &numbers = NumberReader());
 SaveResult saveCharacter(const CharacterLocation &location, const CharacterSheet &sheet,
-                         const QLocale &locale, FileAccess &file,
+                         const NumberReader &numbers, FileAccess &file,
                          const std::optional<SaveGuard> &guard = std::nullopt);
 
 // Whether the character's bytes in the file are still those known (as the window opened or last

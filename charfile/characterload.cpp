@@ -94,19 +94,17 @@ LoadResult loadCharacter(const CharacterLocation &location, FileAccess &file)
     }
     result.stamp = stamp;
     const qint64 length = stamp.length;
-    QByteArray bytes(comparedLength(layout.game, start, length), '\0');
-    if (!bytes.isEmpty() && !file.readAt(start, bytes.data(), bytes.size())) {
+    if (!readCompared(file, layout, start, length, result.bytes)) {
         result.error =
             CharacterFileText::tr("The file could not be read: %1").arg(file.errorString());
         return result;
     }
-    result.bytes = bytes;
 
     for (const FieldPlace &place : layout.fields) {
         if (place.encoding == Encoding::Zero)
             continue;
         LoadStep step;
-        if (!decodeField(place, bytes, layout.game.highestItemCode, step)) {
+        if (!decodeField(place, result.bytes.character, layout.game.highestItemCode, step)) {
             result.error = endsTooSoon(layout.game, location, place, length);
             return result;
         }
@@ -129,8 +127,8 @@ DiskCheck checkOnDisk(const CharacterLocation &location, const CharacterOnDisk &
     const CloseOnExit closer(file);
     const qint64 start = recordStart(layout.game, location);
     const qint64 length = file.size();
-    QByteArray bytes(comparedLength(layout.game, start, std::max<qint64>(length, 0)), '\0');
-    if (length < 0 || (!bytes.isEmpty() && !file.readAt(start, bytes.data(), bytes.size()))) {
+    CharacterBytes bytes;
+    if (length < 0 || !readCompared(file, layout, start, length, bytes)) {
         check.error =
             CharacterFileText::tr("The file could not be read: %1").arg(file.errorString());
         return check;

@@ -34,16 +34,16 @@ QString notConfirmed()
                                  "that it reached the disk: %1");
 }
 
-// What a save writes: the character's compared bytes as the file held them and with the sheet's
-// fields put in, of which the first spanLength go out, at start.
+// What a save writes: the character's own bytes as the file held them, and its compared bytes
+// with the sheet's fields put in, of which the first spanLength go out, at start.
 struct PlannedWrite {
     qint64 start;
     QByteArray original;
-    QByteArray patched;
+    CharacterBytes patched;
     qsizetype spanLength;
     WritePlace place;
     // The bytes the saving window first read its character from.
-    QByteArray opened;
+    CharacterBytes opened;
 };
 
 QString notKept()
@@ -59,7 +59,7 @@ SaveResult writeSpan(FileAccess &file, const QString &path, const FileStamp &fou
                      const PlannedWrite &planned)
 {
     const qint64 start = planned.start;
-    const QByteArrayView span = QByteArrayView(planned.patched).first(planned.spanLength);
+    const QByteArrayView span = QByteArrayView(planned.patched.character).first(planned.spanLength);
     switch (stillThere(file, path, found)) {
     case StillThere::Yes:
         break;
@@ -104,13 +104,13 @@ SaveResult writeSpan(FileAccess &file, const QString &path, const FileStamp &fou
 std::optional<SaveResult> readBackFailure(FileAccess &file, const QString &path,
                                           const PlannedWrite &planned)
 {
-    if (!file.open(path, FileAccess::Mode::ReadOnly))
+    if (!file.open(path, FileAccess::Mode::ReadAgain))
         return SaveResult::fileFailed(notConfirmed(), file);
     const CloseOnExit closer(file);
     QByteArray kept(planned.spanLength, '\0');
     if (!file.readAt(planned.start, kept.data(), kept.size()))
         return SaveResult::fileFailed(notConfirmed(), file);
-    if (QByteArrayView(kept) != QByteArrayView(planned.patched).first(planned.spanLength))
+    if (QByteArrayView(kept) != QByteArrayView(planned.patched.character).first(planned.spanLength))
         return SaveResult::failed(notKept());
     return std::nullopt;
 }
@@ -120,7 +120,7 @@ std::optional<SaveResult> readBackFailure(FileAccess &file, const QString &path,
 // character as opened or last saved is where it has gone; found nowhere, nothing of the window's
 // can be saved.
 SaveResult changedElsewhere(const GameLayout &layout, FileAccess &file, const FileStamp &found,
-                            DiskChange change, const QByteArray &onDisk, const SaveGuard &guard,
+                            DiskChange change, const CharacterBytes &onDisk, const SaveGuard &guard,
                             const CharacterSheet &mine)
 {
     const GameInfo &game = layout.game;
@@ -130,13 +130,14 @@ SaveResult changedElsewhere(const GameLayout &layout, FileAccess &file, const Fi
     if (!roster.isEmpty() && !file.readAt(0, roster.data(), roster.size()))
         return SaveResult::fileFailed(CharacterFileText::tr("The file could not be read: %1"),
                                       file);
-    const std::optional<int> record = recordHolding(game, roster, guard.base.bytes);
+    const QByteArray &base = guard.base.bytes.character;
+    const std::optional<int> record = recordHolding(game, roster, base);
     if (!record)
         return SaveResult::changedBy(std::move(change), found, onDisk);
     const qint64 start = qint64(*record - 1) * game.recordSize;
     const QByteArray there = roster.sliced(start, comparedLength(game, start, roster.size()));
-    return SaveResult::changedBy(diskChange(layout, guard.base.bytes, there, mine, *record), found,
-                                 there);
+    return SaveResult::changedBy(diskChange(layout, base, there, mine, *record), found,
+                                 {there, {}});
 }
 
 } // namespace
@@ -163,15 +164,15 @@ QString refusalMessage(const SaveRefusal &refusal)
 }
 
 std::optional<SaveRefusal> saveRefusal(GameKind kind, const CharacterSheet &sheet,
-                                       const QLocale &locale)
+                                       const NumberReader &numbers)
 {
     CharacterSheet tidied = sheet;
-    ValidateNumbers(tidied, locale);
+    ValidateNumbers(tidied, numbers);
     QList<Patch> unused;
-    return encodeSheet(layoutOf(kind), tidied, locale, unused);
+    return encodeSheet(layoutOf(kind), tidied, numbers, unused);
 }
 
-SaveResult SaveResult::saved(const FileStamp &found, const QByteArray &written)
+SaveResult SaveResult::saved(const FileStamp &found, const CharacterBytes &written)
 {
     SaveResult result;
     result.ok = true;
@@ -199,7 +200,8 @@ SaveResult SaveResult::refused(const SaveRefusal &refusal)
     return result;
 }
 
-SaveResult SaveResult::changedBy(DiskChange change, const FileStamp &found, const QByteArray &bytes)
+SaveResult SaveResult::changedBy(DiskChange change, const FileStamp &found,
+                                 const CharacterBytes &bytes)
 {
     SaveResult result = failed(CharacterFileText::tr("Another program changed this character "
                                                      "after it was opened or last saved; nothing "
@@ -212,14 +214,14 @@ SaveResult SaveResult::changedBy(DiskChange change, const FileStamp &found, cons
 }
 
 SaveResult saveCharacter(const CharacterLocation &location, const CharacterSheet &sheet,
-                         const QLocale &locale)
+                         const NumberReader &numbers)
 {
     FileAccess file;
-    return saveCharacter(location, sheet, locale, file);
+    return saveCharacter(location, sheet, numbers, file);
 }
 
 SaveResult saveCharacter(const CharacterLocation &location, const CharacterSheet &sheet,
-                         const QLocale &locale, FileAccess &file,
+                         const NumberReader &numbers, FileAccess &file,
                          const std::optional<SaveGuard> &guard)
 {
     const GameLayout &layout = layoutOf(location.kind);
@@ -227,7 +229,7 @@ SaveResult saveCharacter(const CharacterLocation &location, const CharacterSheet
         return SaveResult::failed(noSuchRecord(location));
 
     QList<Patch> patches;
-    if (const std::optional<SaveRefusal> refusal = encodeSheet(layout, sheet, locale, patches))
+    if (const std::optional<SaveRefusal> refusal = encodeSheet(layout, sheet, numbers, patches))
         return SaveResult::refused(*refusal);
 
     if (!file.open(location.path, FileAccess::Mode::ReadWrite))
@@ -243,18 +245,17 @@ SaveResult saveCharacter(const CharacterLocation &location, const CharacterSheet
         return SaveResult::fileFailed(CharacterFileText::tr("The file could not be read: %1"),
                                       file);
     const qint64 start = recordStart(layout.game, location);
-    QByteArray onDisk(comparedLength(layout.game, start, found.length), '\0');
-    if (!onDisk.isEmpty() && !file.readAt(start, onDisk.data(), onDisk.size()))
+    CharacterBytes onDisk;
+    if (!readCompared(file, layout, start, found.length, onDisk))
         return SaveResult::fileFailed(CharacterFileText::tr("The file could not be read: %1"),
                                       file);
     const WritePlace place = writePlaceOf(found.identity, location.path, start);
 
     std::optional<CharacterSheet> merged;
     if (guard && onDisk != guard->base.bytes) {
-        const CharacterSheet mine =
-            sheetFromBytes(location.kind, withPatches(guard->base.bytes, patches));
-        DiskChange change =
-            diskChange(layout, guard->base.bytes, onDisk, mine, location.recordNumber);
+        const QByteArray &base = guard->base.bytes.character;
+        const CharacterSheet mine = sheetFromBytes(location.kind, withPatches(base, patches));
+        DiskChange change = diskChange(layout, base, onDisk.character, mine, location.recordNumber);
         const std::optional<OwnWrite> own = lastOwnWrite(place);
         const bool ownBytes = own && own->written == onDisk;
         // Another window of this program that read the same character saved it under a new name.
@@ -277,8 +278,12 @@ SaveResult saveCharacter(const CharacterLocation &location, const CharacterSheet
     if (found.length < start + layout.span)
         return SaveResult::failed(tooShort(layout.game, location, found.length));
 
-    const PlannedWrite planned{start,       onDisk, withPatches(onDisk, patches),
-                               layout.span, place,  guard ? guard->opened : QByteArray()};
+    const PlannedWrite planned{start,
+                               onDisk.character,
+                               {withPatches(onDisk.character, patches), onDisk.restDigest},
+                               layout.span,
+                               place,
+                               guard ? guard->opened : CharacterBytes()};
     SaveResult written = writeSpan(file, location.path, found, planned);
     if (!written.ok)
         return written;

@@ -4,6 +4,7 @@
 #include "charfile/fieldcodec.h"
 #include "charfile/roster.h"
 
+#include <QCryptographicHash>
 #include <QMutex>
 
 #include <algorithm>
@@ -47,6 +48,36 @@ qint64 comparedLength(const GameInfo &game, qint64 start, qint64 fileLength)
 {
     const qint64 wanted = game.isRoster() ? game.recordSize : MaxComparedFileBytes;
     return qBound<qint64>(0, fileLength - start, wanted);
+}
+
+bool readCompared(FileAccess &file, const GameLayout &layout, qint64 start, qint64 fileLength,
+                  CharacterBytes &bytes)
+{
+    const qint64 compared = comparedLength(layout.game, start, fileLength);
+    if (layout.game.isRoster()) {
+        QByteArray record(compared, Qt::Uninitialized);
+        if (compared > 0 && !file.readAt(start, record.data(), compared))
+            return false;
+        bytes = {std::move(record), {}};
+        return true;
+    }
+    // The first read takes the character and, in a small file, all the rest with it.
+    constexpr qint64 Piece = qint64(16) * 1024;
+    const qint64 own = std::min<qint64>(compared, layout.span);
+    QByteArray buffer(std::min(compared, std::max(own, Piece)), Qt::Uninitialized);
+    if (!buffer.isEmpty() && !file.readAt(start, buffer.data(), buffer.size()))
+        return false;
+    QByteArray character = buffer.first(own);
+    QCryptographicHash rest(QCryptographicHash::Blake2b_256);
+    rest.addData(QByteArrayView(buffer).sliced(own));
+    for (qint64 at = buffer.size(); at < compared; at += Piece) {
+        const qint64 piece = std::min(Piece, compared - at);
+        if (!file.readAt(start + at, buffer.data(), piece))
+            return false;
+        rest.addData(QByteArrayView(buffer).first(piece));
+    }
+    bytes = {std::move(character), rest.result()};
+    return true;
 }
 
 bool stampOf(FileAccess &file, FileStamp &stamp)

@@ -28,12 +28,24 @@ struct FileStamp {
     friend bool operator==(const FileStamp &, const FileStamp &) = default;
 };
 
+// The bytes a character is compared by, as a window keeps them: the character's own (the whole
+// record of a roster; the bytes its fields lie in, at the start of a file of one character) and,
+// for a file of one character, a digest of the rest of the bytes compared. Any change to any
+// compared byte changes one or the other, while a window holds the few bytes a merge needs and not
+// the file.
+struct CharacterBytes {
+    QByteArray character;
+    // BLAKE2b-256 of the compared bytes after the character's; empty for a roster record.
+    QByteArray restDigest;
+
+    friend bool operator==(const CharacterBytes &, const CharacterBytes &) = default;
+};
+
 // A character as a window last knew it on disk: the file's stamp, and the bytes the character was
-// read from or last written as (the whole file for a game of one character per file, up to
-// MaxComparedFileBytes; the whole record of a roster). A save compares the bytes, not the stamp.
+// read from or last written as. A save compares the bytes, not the stamp.
 struct CharacterOnDisk {
     FileStamp stamp;
-    QByteArray bytes;
+    CharacterBytes bytes;
 };
 
 // A file of one character is compared whole up to this many bytes; a bigger one by its first bytes,
@@ -44,6 +56,12 @@ constexpr qint64 MaxComparedFileBytes = 1 << 20;
 // of one character the whole file (up to a bound); fewer where the file ends sooner.
 qint64 comparedLength(const GameInfo &game, qint64 start, qint64 fileLength);
 
+// Reads the compared bytes of the character starting at `start` in the opened file of this length,
+// the rest of a file of one character in pieces that are digested and let go; false, with the
+// file's reason, where a read fails.
+bool readCompared(FileAccess &file, const GameLayout &layout, qint64 start, qint64 fileLength,
+                  CharacterBytes &bytes);
+
 // The opened file as it stands, or false where the system cannot say.
 bool stampOf(FileAccess &file, FileStamp &stamp);
 
@@ -53,15 +71,15 @@ bool stampOf(FileAccess &file, FileStamp &stamp);
 struct SaveGuard {
     // From the base alone: a character as loaded, that no window has saved yet.
     SaveGuard(CharacterOnDisk known) : base(std::move(known)), opened(base.bytes) {}
-    SaveGuard(CharacterOnDisk known, QByteArray openedFrom)
+    SaveGuard(CharacterOnDisk known, CharacterBytes openedFrom)
         : base(std::move(known)), opened(std::move(openedFrom))
     {
     }
 
     CharacterOnDisk base;
     // The bytes the window read its character from when it opened or last reloaded it.
-    QByteArray opened;
-    std::optional<QByteArray> agreed;
+    CharacterBytes opened;
+    std::optional<CharacterBytes> agreed;
 };
 
 // How a character's bytes on disk differ from those a save expected.
@@ -107,8 +125,8 @@ WritePlace writePlaceOf(const FileIdentity &identity, const QString &path, qint6
 // What this program's own last save wrote at a place, and the bytes the saving window had read its
 // character from when it opened or reloaded it.
 struct OwnWrite {
-    QByteArray written;
-    QByteArray opened;
+    CharacterBytes written;
+    CharacterBytes opened;
 };
 
 // This program's own last writes, per file and place, for as long as the program runs: bytes on

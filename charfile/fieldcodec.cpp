@@ -25,49 +25,61 @@ qint64 readStored(const char *data, StoredWidth width)
     return 0;
 }
 
-// A whole number within the width's range, in the width's bytes.
-QByteArray storedBytes(qint64 value, StoredWidth width)
+// A whole number within the width's range, in the width's bytes at data.
+void putStored(qint64 value, StoredWidth width, char *data)
 {
-    QByteArray bytes(byteCountOf(width), '\0');
     switch (width) {
     case StoredWidth::Int16:
-        qToLittleEndian<qint16>(qint16(value), bytes.data());
-        break;
+        qToLittleEndian<qint16>(qint16(value), data);
+        return;
     case StoredWidth::Int32:
-        qToLittleEndian<qint32>(qint32(value), bytes.data());
-        break;
+        qToLittleEndian<qint32>(qint32(value), data);
+        return;
     case StoredWidth::UInt8:
-        bytes[0] = char(value);
-        break;
+        *data = char(value);
+        return;
     }
-    return bytes;
 }
 
-// A field's bytes as a save stores them (for the name, the rest of its area keeps its bytes), or
-// why the sheet's value cannot be stored.
-Checked<QByteArray> encodeField(const FieldPlace &place, const CharacterSheet &sheet,
-                                const GameInfo &game, const QLocale &locale)
+// A field's bytes as a save stores them, put into the patch (for the name, the rest of its area
+// keeps its bytes), or why the sheet's value cannot be stored.
+std::optional<SaveRefusal> encodeField(const CharacterSheet &sheet, const GameInfo &game,
+                                       const NumberReader &numbers, Patch &patch)
 {
+    const FieldPlace &place = patch.place;
     switch (place.encoding) {
-    case Encoding::Name:
-        return checkedName(sheet.Name);
+    case Encoding::Name: {
+        const Checked<QByteArray> name = checkedName(sheet.Name);
+        if (name.refusal)
+            return name.refusal;
+        // Never cut: a name too long for its area is refused above.
+        patch.size = std::min<qsizetype>(name.stored.size(), NameAreaSize);
+        std::copy_n(name.stored.constData(), patch.size, patch.stored.data());
+        return std::nullopt;
+    }
     case Encoding::Number: {
-        const Checked<qint64> number = checkedNumber(place.field, *sheet.text(place.field), locale);
+        const Checked<qint64> number =
+            checkedNumber(place.field, *sheet.text(place.field), numbers);
         if (number.refusal)
-            return {{}, number.refusal};
-        return {storedBytes(number.stored, *storedWidthOf(place.field.kind)), std::nullopt};
+            return number.refusal;
+        patch.size = byteCountOf(place);
+        putStored(number.stored, *storedWidthOf(place.field.kind), patch.stored.data());
+        return std::nullopt;
     }
     case Encoding::ItemCode: {
         const int code = sheet.Item[place.field.slot - 1];
         const NumberRange codes{0, game.highestItemCode};
         if (code < codes.lowest || code > codes.highest)
-            return {{}, SaveRefusal{place.field, SaveRule::ItemChosen, codes, {}}};
-        return {QByteArray(1, char(code)), std::nullopt};
+            return SaveRefusal{place.field, SaveRule::ItemChosen, codes, {}};
+        patch.size = 1;
+        patch.stored[0] = char(code);
+        return std::nullopt;
     }
     case Encoding::Zero:
         break;
     }
-    return {QByteArray(byteCountOf(place), '\0'), std::nullopt};
+    patch.size = byteCountOf(place);
+    return std::nullopt;
 }
 
 } // namespace
@@ -159,13 +171,14 @@ QList<SheetField> differingFields(GameKind kind, const CharacterSheet &was,
 }
 
 std::optional<SaveRefusal> encodeSheet(const GameLayout &layout, const CharacterSheet &sheet,
-                                       const QLocale &locale, QList<Patch> &patches)
+                                       const NumberReader &numbers, QList<Patch> &patches)
 {
+    patches.reserve(patches.size() + layout.fields.size());
     for (const FieldPlace &place : layout.fields) {
-        Checked<QByteArray> encoded = encodeField(place, sheet, layout.game, locale);
-        if (encoded.refusal)
-            return encoded.refusal;
-        patches.append({place, std::move(encoded.stored)});
+        Patch patch{place};
+        if (std::optional<SaveRefusal> refusal = encodeField(sheet, layout.game, numbers, patch))
+            return refusal;
+        patches.append(patch);
     }
     return std::nullopt;
 }
@@ -173,7 +186,7 @@ std::optional<SaveRefusal> encodeSheet(const GameLayout &layout, const Character
 QByteArray withPatches(QByteArray bytes, const QList<Patch> &patches)
 {
     for (const Patch &patch : patches)
-        bytes.replace(patch.place.offset, patch.bytes.size(), patch.bytes);
+        bytes.replace(patch.place.offset, patch.size, patch.bytes());
     return bytes;
 }
 

@@ -12,9 +12,9 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QList>
-#include <QLocale>
 #include <QString>
 
+#include <array>
 #include <optional>
 
 namespace quenfar {
@@ -46,15 +46,19 @@ CharacterSheet sheetFromBytes(GameKind kind, QByteArrayView bytes);
 QList<SheetField> differingFields(GameKind kind, const CharacterSheet &was,
                                   const CharacterSheet &now);
 
-// The bytes one field of the sheet stores, at its place within the character's data.
+// The bytes one field of the sheet stores, at its place within the character's data: at most a
+// name area's, held in the patch itself.
 struct Patch {
     FieldPlace place;
-    QByteArray bytes;
+    std::array<char, NameAreaSize> stored{};
+    qsizetype size = 0;
+
+    QByteArrayView bytes() const { return {stored.data(), size}; }
 };
 
 // The bytes each field of the sheet stores, or the first field that cannot be stored and why.
 std::optional<SaveRefusal> encodeSheet(const GameLayout &layout, const CharacterSheet &sheet,
-                                       const QLocale &locale, QList<Patch> &patches);
+                                       const NumberReader &numbers, QList<Patch> &patches);
 
 // The bytes with each patch put in at its offset.
 QByteArray withPatches(QByteArray bytes, const QList<Patch> &patches);

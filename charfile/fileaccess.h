@@ -21,7 +21,14 @@ struct FileIdentity {
 // as a failure.
 class FileAccess {
 public:
-    enum class Mode { ReadOnly, ReadWrite };
+    enum class Mode {
+        ReadOnly,
+        ReadWrite,
+        // Read-only, afresh, the file just seen at the path: where the access's last look found the
+        // path naming the file it had open, with nothing asked since but that file's length and
+        // its close, that look is the one made before opening.
+        ReadAgain,
+    };
 
     FileAccess() = default;
     virtual ~FileAccess();
@@ -31,11 +38,16 @@ public:
     // Opens an existing regular file; never creates one, and refuses directories, pipes and devices
     // (reading a pipe would block).
     virtual bool open(const QString &path, Mode mode);
+    // Which file was opened. It stays the same while the file is open, so on POSIX systems the
+    // open's own look at the file answers it.
     virtual bool identify(FileIdentity &identity);
     // Which file the path names now, without opening it for reading or writing: compared with the
     // opened file's identity, it tells whether the file was renamed away or replaced. A path that
     // names nothing has the identity 0, 0, which no file has.
     virtual bool identifyPath(const QString &path, FileIdentity &identity);
+    // The opened file's length. On POSIX systems, asked right after a look that saw it (the open,
+    // or the path found naming the opened file), with no other call between, it is that look's:
+    // the system is asked once for both.
     virtual qint64 size();
     virtual bool readAt(qint64 offset, char *data, qint64 length);
     virtual bool writeAt(qint64 offset, const char *data, qint64 length);
@@ -55,12 +67,25 @@ protected:
 private:
     bool failWithSystemReason();
     bool closeHandle();
+#ifndef Q_OS_WIN
+    void forgetTheLastLook();
+#endif
 
     // The open file as the system knows it (fileaccess_windows.cpp, fileaccess_posix.cpp).
 #ifdef Q_OS_WIN
     void *m_handle = nullptr;
 #else
     int m_fd = -1;
+    // The path last opened, as given and in the system's encoding, and which file it opened.
+    QString m_path;
+    QByteArray m_name;
+    FileIdentity m_identity;
+    // What the last look at the opened file found, for the calls right after it: its length for a
+    // size(), -1 once anything else was asked; and the path found naming it, in the system's
+    // encoding, for an open to read it again, empty once anything but its length and its close
+    // was asked.
+    qint64 m_lengthJustSeen = -1;
+    QByteArray m_nameJustSeen;
 #endif
     QString m_error;
 };

@@ -12,6 +12,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <optional>
+#include <utility>
+
 namespace quenfar {
 
 using namespace fileaccesstext;
@@ -49,6 +52,44 @@ bool nameNotInSystemEncoding(const QString &path)
     return found;
 }
 
+FileIdentity identityOf(const struct stat &status)
+{
+    return {quint64(status.st_dev), quint64(status.st_ino)};
+}
+
+// Why the path names no regular file, looked at without opening it: opening a device can do
+// something of its own (rewind a tape, hang up a line). None where it names one.
+std::optional<QString> noRegularFileAt(const QByteArray &name, const QString &path)
+{
+    struct stat status;
+    if (::stat(name.constData(), &status) != 0) {
+        if (errno != ENOENT)
+            return systemReason(errno);
+        return nameNotInSystemEncoding(path) ? systemReason(EILSEQ) : noSuchFile();
+    }
+    if (S_ISDIR(status.st_mode))
+        return aFolder();
+    if (!S_ISREG(status.st_mode))
+        return notRegular();
+    return std::nullopt;
+}
+
+// Why the opened file cannot be used, looked at as opened, whatever the path named a moment
+// before: not a regular file, or one that cannot be made to block again. None, with its status,
+// where it can.
+std::optional<QString> unusableOpened(int fd, int flags, struct stat &status)
+{
+    const bool looked = ::fstat(fd, &status) == 0;
+    if (looked && S_ISREG(status.st_mode) && ::fcntl(fd, F_SETFL, flags) == 0)
+        return std::nullopt;
+    const int error = errno;
+    if (looked && S_ISDIR(status.st_mode))
+        return aFolder();
+    if (looked && !S_ISREG(status.st_mode))
+        return notRegular();
+    return systemReason(error);
+}
+
 } // namespace
 
 bool FileAccess::failWithSystemReason()
@@ -59,26 +100,22 @@ bool FileAccess::failWithSystemReason()
 bool FileAccess::open(const QString &path, Mode mode)
 {
     closeHandle();
+    // The path opened last passed the checks below and has its encoded name already.
+    const bool openedBefore = !m_name.isEmpty() && path == m_path;
     // A name the file system's encoding (UTF-8) cannot hold, or one cut short by a zero character,
     // would open some other file.
-    if (!path.isValidUtf16())
+    if (!openedBefore && !path.isValidUtf16())
         return fail(systemReason(EILSEQ));
-    const QByteArray name = QFile::encodeName(path);
+    const QByteArray name = openedBefore ? m_name : QFile::encodeName(path);
     if (name.contains('\0'))
         return fail(systemReason(EINVAL));
-
-    // Looked at before it is opened: opening a device can do something of its own (rewind a tape,
-    // hang up a line).
-    struct stat status;
-    if (::stat(name.constData(), &status) != 0) {
-        if (errno != ENOENT)
-            return failWithSystemReason();
-        return fail(nameNotInSystemEncoding(path) ? systemReason(EILSEQ) : noSuchFile());
+    // A path just seen naming the regular file this access had open has been looked at.
+    const bool justSeen = mode == Mode::ReadAgain && name == m_nameJustSeen;
+    m_nameJustSeen.clear();
+    if (!justSeen) {
+        if (const std::optional<QString> why = noRegularFileAt(name, path))
+            return fail(*why);
     }
-    if (S_ISDIR(status.st_mode))
-        return fail(aFolder());
-    if (!S_ISREG(status.st_mode))
-        return fail(notRegular());
 
     // Without blocking, in case a pipe has taken the file's place since it was looked at.
     const int flags = (mode == Mode::ReadWrite ? O_RDWR : O_RDONLY) | O_CLOEXEC | O_NOCTTY;
@@ -93,44 +130,51 @@ bool FileAccess::open(const QString &path, Mode mode)
             return fail(aFolder());
         return failWithSystemReason();
     }
-    // What was opened is what counts, whatever the path named a moment before.
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || ::fcntl(fd, F_SETFL, flags) != 0) {
-        const int error = errno;
-        const bool folder = S_ISDIR(status.st_mode);
-        const bool regular = S_ISREG(status.st_mode);
+    struct stat status;
+    if (const std::optional<QString> why = unusableOpened(fd, flags, status)) {
         ::close(fd);
-        return fail(folder ? aFolder() : regular ? systemReason(error) : notRegular());
+        return fail(*why);
     }
     m_fd = fd;
+    m_path = path;
+    m_name = name;
+    m_identity = identityOf(status);
+    m_lengthJustSeen = qint64(status.st_size);
     return true;
 }
 
 bool FileAccess::identify(FileIdentity &identity)
 {
-    struct stat status;
-    if (::fstat(m_fd, &status) != 0)
-        return failWithSystemReason();
-    identity.device = quint64(status.st_dev);
-    identity.file = quint64(status.st_ino);
+    if (m_fd < 0)
+        return fail(systemReason(EBADF));
+    identity = m_identity;
     return true;
 }
 
 bool FileAccess::identifyPath(const QString &path, FileIdentity &identity)
 {
+    m_lengthJustSeen = -1;
+    m_nameJustSeen.clear();
+    const QByteArray name = path == m_path ? m_name : QFile::encodeName(path);
     struct stat status;
-    if (::stat(QFile::encodeName(path).constData(), &status) != 0) {
+    if (::stat(name.constData(), &status) != 0) {
         if (errno != ENOENT)
             return failWithSystemReason();
         identity = {};
         return true;
     }
-    identity.device = quint64(status.st_dev);
-    identity.file = quint64(status.st_ino);
+    identity = identityOf(status);
+    // The path names the opened file, so this look has its length too.
+    if (m_fd >= 0 && identity == m_identity) {
+        m_lengthJustSeen = qint64(status.st_size);
+        m_nameJustSeen = name;
+    }
     return true;
 }
 
 bool FileAccess::truncate(qint64 length)
 {
+    forgetTheLastLook();
     int result;
     do {
         result = ::ftruncate(m_fd, off_t(length));
@@ -140,6 +184,8 @@ bool FileAccess::truncate(qint64 length)
 
 qint64 FileAccess::size()
 {
+    if (m_fd >= 0 && m_lengthJustSeen >= 0)
+        return std::exchange(m_lengthJustSeen, -1);
     struct stat status;
     if (::fstat(m_fd, &status) != 0) {
         failWithSystemReason();
@@ -150,6 +196,7 @@ qint64 FileAccess::size()
 
 bool FileAccess::readAt(qint64 offset, char *data, qint64 length)
 {
+    forgetTheLastLook();
     for (qint64 done = 0; done < length;) {
         const ssize_t read =
             ::pread(m_fd, data + done, size_t(length - done), off_t(offset + done));
@@ -168,6 +215,7 @@ bool FileAccess::writeAt(qint64 offset, const char *data, qint64 length)
 {
     // A write that stops part way, as on a full disk, comes back short without a reason; writing
     // the rest makes the system say why it stopped.
+    forgetTheLastLook();
     for (qint64 done = 0; done < length;) {
         const ssize_t written =
             ::pwrite(m_fd, data + done, size_t(length - done), off_t(offset + done));
@@ -184,6 +232,7 @@ bool FileAccess::writeAt(qint64 offset, const char *data, qint64 length)
 
 bool FileAccess::sync()
 {
+    forgetTheLastLook();
     int result;
     do {
 #ifdef Q_OS_LINUX
@@ -196,8 +245,15 @@ bool FileAccess::sync()
     return result == 0 ? true : failWithSystemReason();
 }
 
+void FileAccess::forgetTheLastLook()
+{
+    m_lengthJustSeen = -1;
+    m_nameJustSeen.clear();
+}
+
 bool FileAccess::closeHandle()
 {
+    m_lengthJustSeen = -1;
     if (m_fd < 0)
         return true;
     const int result = ::close(m_fd);

@@ -78,6 +78,46 @@ std::optional<double> readNumber(const QString &text, const QLocale &locale)
     return readBeyondDouble(text, locale);
 }
 
+namespace {
+
+// The number a text of numberToText's form spells: "0", or 1 to 15 digits with no leading zero and
+// a minus before them or not; none for any other text. Every such number is exact as a double.
+std::optional<qint64> plainNumber(const QString &text)
+{
+    constexpr qsizetype MostDigits = 15;
+    const bool negative = text.startsWith(QLatin1Char('-'));
+    const QStringView digits = QStringView(text).sliced(negative ? 1 : 0);
+    if (digits.isEmpty() || digits.size() > MostDigits)
+        return std::nullopt;
+    if (digits.front() == QLatin1Char('0'))
+        return !negative && digits.size() == 1 ? std::optional<qint64>(0) : std::nullopt;
+    qint64 value = 0;
+    for (const QChar c : digits) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return std::nullopt;
+        value = value * 10 + (c.unicode() - u'0');
+    }
+    return negative ? -value : value;
+}
+
+} // namespace
+
+// The plain form is the locale's own where its digits and its minus are those of the plain form.
+NumberReader::NumberReader(const QLocale &locale)
+    : m_locale(locale),
+      m_readsPlainNumbers(locale.zeroDigit() == u"0" && locale.negativeSign() == u"-")
+{
+}
+
+std::optional<double> NumberReader::read(const QString &text) const
+{
+    if (m_readsPlainNumbers) {
+        if (const std::optional<qint64> plain = plainNumber(text))
+            return double(*plain);
+    }
+    return readNumber(text, m_locale);
+}
+
 QString numberToText(qint64 value)
 {
     return QString::number(value);
@@ -94,9 +134,10 @@ double roundHalfToEven(double value)
     return std::fmod(below, 2.0) == 0 ? below : below + 1;
 }
 
-std::optional<qint64> textToStored(const QString &text, StoredWidth width, const QLocale &locale)
+std::optional<qint64> textToStored(const QString &text, StoredWidth width,
+                                   const NumberReader &numbers)
 {
-    const std::optional<double> value = readNumber(text, locale);
+    const std::optional<double> value = numbers.read(text);
     if (!value || !std::isfinite(*value))
         return std::nullopt;
     const double whole = roundHalfToEven(*value);
@@ -106,17 +147,17 @@ std::optional<qint64> textToStored(const QString &text, StoredWidth width, const
     return static_cast<qint64>(whole);
 }
 
-Tidying tidyingOf(const QString &text, StoredWidth width, const QLocale &locale)
+Tidying tidyingOf(const QString &text, StoredWidth width, const NumberReader &numbers)
 {
-    const std::optional<double> value = readNumber(text, locale);
+    const std::optional<double> value = numbers.read(text);
     if (!value)
         return Tidying::NotANumber;
     return *value > double(rangeOf(width).highest) ? Tidying::AboveLimit : Tidying::Kept;
 }
 
-QString tidiedNumber(const QString &text, StoredWidth width, const QLocale &locale)
+QString tidiedNumber(const QString &text, StoredWidth width, const NumberReader &numbers)
 {
-    switch (tidyingOf(text, width, locale)) {
+    switch (tidyingOf(text, width, numbers)) {
     case Tidying::Kept:
         break;
     case Tidying::NotANumber:
@@ -127,11 +168,11 @@ QString tidiedNumber(const QString &text, StoredWidth width, const QLocale &loca
     return text;
 }
 
-void ValidateNumbers(CharacterSheet &sheet, const QLocale &locale)
+void ValidateNumbers(CharacterSheet &sheet, const NumberReader &numbers)
 {
     for (FieldKind kind : TidiedNumbers) {
         QString *text = sheet.text({kind, 0});
-        *text = tidiedNumber(*text, *storedWidthOf(kind), locale);
+        *text = tidiedNumber(*text, *storedWidthOf(kind), numbers);
     }
 }
 
@@ -149,10 +190,10 @@ Checked<QByteArray> checkedName(const QString &name)
     return {encoded.bytes + '\0', std::nullopt};
 }
 
-Checked<qint64> checkedNumber(SheetField field, const QString &text, const QLocale &locale)
+Checked<qint64> checkedNumber(SheetField field, const QString &text, const NumberReader &numbers)
 {
     const StoredWidth width = *storedWidthOf(field.kind);
-    const std::optional<qint64> value = textToStored(text, width, locale);
+    const std::optional<qint64> value = textToStored(text, width, numbers);
     if (!value)
         return {0, SaveRefusal{field, SaveRule::NumberInRange, rangeOf(width), {}}};
     return {*value, std::nullopt};

@@ -32,6 +32,24 @@ inline bool isNumeric(const QString &text, const QLocale &locale)
     return readNumber(text, locale).has_value();
 }
 
+// readNumber in one locale, for all the texts of a save or a check. Given the system's locale,
+// the locale's reader asks the system for its separators at every text; so where the locale writes
+// its numbers with the digits 0 to 9 and the minus "-", a text of the plain form this program
+// writes itself (numberToText: up to 15 digits, no leading zero, a minus before them) is read here,
+// without the locale. Every other text goes to the locale's reader, so the texts taken, and their
+// values, are readNumber's.
+class NumberReader {
+public:
+    // Made wherever a locale is given, for the texts of that one call.
+    NumberReader(const QLocale &locale = QLocale());
+
+    std::optional<double> read(const QString &text) const;
+
+private:
+    QLocale m_locale;
+    bool m_readsPlainNumbers;
+};
+
 // A stored number as the player sees it: plain decimal digits with a leading minus when negative.
 QString numberToText(qint64 value);
 
@@ -39,7 +57,8 @@ QString numberToText(qint64 value);
 double roundHalfToEven(double value);
 
 // The text as the number it stores: read, rounded half to even, and within the width's range.
-std::optional<qint64> textToStored(const QString &text, StoredWidth width, const QLocale &locale);
+std::optional<qint64> textToStored(const QString &text, StoredWidth width,
+                                   const NumberReader &numbers);
 
 // Whether the tidying before a save treats the field's number: the six numbers are tidied, the
 // uses are not, and the name and the item codes are no numbers.
@@ -80,15 +99,15 @@ inline constexpr auto TidiedNumbers = [] {
 // Whether the tidying before a save replaces a number text, and why.
 enum class Tidying : quint8 { Kept, NotANumber, AboveLimit };
 
-Tidying tidyingOf(const QString &text, StoredWidth width, const QLocale &locale);
+Tidying tidyingOf(const QString &text, StoredWidth width, const NumberReader &numbers);
 
 // What the tidying before a save makes of one number text: "0" for a text that is not numeric, the
 // width's upper limit for one above it, and otherwise the text exactly as typed.
-QString tidiedNumber(const QString &text, StoredWidth width, const QLocale &locale);
+QString tidiedNumber(const QString &text, StoredWidth width, const NumberReader &numbers);
 
 // Tidies the six number texts before a save: a text that is not numeric becomes "0", and one above
 // its field's upper limit becomes that limit. Every other text stays exactly as typed.
-void ValidateNumbers(CharacterSheet &sheet, const QLocale &locale);
+void ValidateNumbers(CharacterSheet &sheet, const NumberReader &numbers);
 
 // The rules a save holds a field's value to.
 enum class SaveRule : quint8 {
@@ -117,6 +136,6 @@ template <typename Value> struct Checked {
 Checked<QByteArray> checkedName(const QString &name);
 
 // The number the text stores in the field, read as it stands (tidied or not).
-Checked<qint64> checkedNumber(SheetField field, const QString &text, const QLocale &locale);
+Checked<qint64> checkedNumber(SheetField field, const QString &text, const NumberReader &numbers);
 
 } // namespace quenfar

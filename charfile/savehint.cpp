@@ -53,10 +53,11 @@ SaveHint nameHint(const QString &name)
 
 SaveHint numberHint(SheetField field, const QString &text, const QLocale &locale)
 {
+    const NumberReader numbers(locale);
     const StoredWidth width = *storedWidthOf(field.kind);
-    const Tidying tidying = isTidied(field.kind) ? tidyingOf(text, width, locale) : Tidying::Kept;
-    const QString saved = tidying == Tidying::Kept ? text : tidiedNumber(text, width, locale);
-    const Checked<qint64> checked = checkedNumber(field, saved, locale);
+    const Tidying tidying = isTidied(field.kind) ? tidyingOf(text, width, numbers) : Tidying::Kept;
+    const QString saved = tidying == Tidying::Kept ? text : tidiedNumber(text, width, numbers);
+    const Checked<qint64> checked = checkedNumber(field, saved, numbers);
     if (checked.refusal)
         return refusalHint(*checked.refusal);
     const QString stored = numberToText(checked.stored);
@@ -67,7 +68,7 @@ SaveHint numberHint(SheetField field, const QString &text, const QLocale &locale
                 : SaveHintText::tr("Not a number");
         return {HintLevel::Changes, SaveHintText::tr("%1: the save stores %2.").arg(what, stored)};
     }
-    if (*readNumber(text, locale) != double(checked.stored))
+    if (*numbers.read(text) != double(checked.stored))
         return {HintLevel::Note, SaveHintText::tr("Stored as %1").arg(stored)};
     return {};
 }

@@ -39,11 +39,11 @@ SheetMerge mergeSheets(GameKind kind, const CharacterSheet &base, const Characte
 }
 
 std::optional<CharacterSheet> storedForm(GameKind kind, const CharacterSheet &sheet,
-                                         const QLocale &locale)
+                                         const NumberReader &numbers)
 {
     const GameLayout &layout = layoutOf(kind);
     QList<Patch> patches;
-    if (encodeSheet(layout, sheet, locale, patches))
+    if (encodeSheet(layout, sheet, numbers, patches))
         return std::nullopt;
     return sheetFromBytes(kind, withPatches(QByteArray(layout.span, '\0'), patches));
 }

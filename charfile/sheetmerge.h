@@ -7,9 +7,9 @@
 
 #include "charfile/charactersheet.h"
 #include "charfile/gamekind.h"
+#include "charfile/numberrules.h"
 
 #include <QList>
-#include <QLocale>
 
 #include <optional>
 
@@ -37,6 +37,6 @@ SheetMerge mergeSheets(GameKind kind, const CharacterSheet &base, const Characte
 // the game as the file would then hold it. The sheet is taken as it is (the tidying before a save
 // is the caller's). None where the save refuses a field.
 std::optional<CharacterSheet> storedForm(GameKind kind, const CharacterSheet &sheet,
-                                         const QLocale &locale);
+                                         const NumberReader &numbers);
 
 } // namespace quenfar

@@ -212,9 +212,9 @@ void frmMain::showLoadError(const QString &reason)
     QGuiApplication::restoreOverrideCursor();
 }
 
-void frmMain::ValidateNumbers(CharacterSheet &sheet, const QLocale &locale)
+void frmMain::ValidateNumbers(CharacterSheet &sheet, const NumberReader &numbers)
 {
-    quenfar::ValidateNumbers(sheet, locale);
+    quenfar::ValidateNumbers(sheet, numbers);
     m_form->showTexts(sheet);
 }
 
@@ -229,10 +229,10 @@ bool frmMain::SaveCharacter()
         return false;
     }
     // A refused save writes nothing, so it changes nothing either: every text stays as typed until
-    // the save can go ahead.
-    const QLocale locale = playersLocale();
+    // the save can go ahead. Every number of the save is read in one reader of the locale.
+    const NumberReader numbers(playersLocale());
     CharacterSheet tidied = m_form->sheet();
-    if (const std::optional<SaveRefusal> refusal = saveRefusal(m_game.kind, tidied, locale)) {
+    if (const std::optional<SaveRefusal> refusal = saveRefusal(m_game.kind, tidied, numbers)) {
         showPlainMessage(window(), QMessageBox::Warning,
                          tr("Nothing was saved: %1").arg(refusalMessage(*refusal)));
         // The refused text stands selected, so that what the player types next replaces it.
@@ -241,9 +241,9 @@ bool frmMain::SaveCharacter()
             refusedText->selectAll();
         return false;
     }
-    ValidateNumbers(tidied, locale);
+    ValidateNumbers(tidied, numbers);
     SaveGuard guard(*m_onDisk, m_opened);
-    SaveResult result = saveCharacter(location(), tidied, locale, *m_fileAccess, guard);
+    SaveResult result = saveCharacter(location(), tidied, numbers, *m_fileAccess, guard);
     // Asked again should the file change once more while the question is open, always against the
     // character as opened or last saved.
     while (result.changedOnDisk) {
@@ -262,7 +262,7 @@ bool frmMain::SaveCharacter()
             break;
         }
         guard.agreed = result.bytes;
-        result = saveCharacter(location(), tidied, locale, *m_fileAccess, guard);
+        result = saveCharacter(location(), tidied, numbers, *m_fileAccess, guard);
     }
     // Every field was checked above, so what fails here is the file.
     if (!result.ok) {
@@ -404,12 +404,12 @@ frmMain::AnswerToChange frmMain::askAboutChange(const DiskChange &change)
 
 // Why the tidying before a save replaces the number text, in the close prompt's words; empty where
 // it keeps the text.
-QString frmMain::replacedText(SheetField field, const QString &typed)
+QString frmMain::replacedText(SheetField field, const QString &typed, const NumberReader &numbers)
 {
     if (!isTidied(field.kind))
         return {};
     const StoredWidth width = *storedWidthOf(field.kind);
-    switch (tidyingOf(typed, width, playersLocale())) {
+    switch (tidyingOf(typed, width, numbers)) {
     case Tidying::Kept:
         break;
     case Tidying::NotANumber:
@@ -427,22 +427,24 @@ QString frmMain::changesToSave() const
     // A character that could not be loaded is never saved.
     if (!m_loaded || !m_onDisk)
         return {};
-    const QLocale locale = playersLocale();
+    const NumberReader numbers(playersLocale());
     const CharacterSheet typed = m_form->sheet();
     CharacterSheet tidied = typed;
-    quenfar::ValidateNumbers(tidied, locale);
+    quenfar::ValidateNumbers(tidied, numbers);
     QStringList parts;
-    if (const std::optional<CharacterSheet> stored = storedForm(m_game.kind, tidied, locale)) {
-        const CharacterSheet was = sheetFromBytes(m_game.kind, m_onDisk->bytes);
+    if (const std::optional<CharacterSheet> stored = storedForm(m_game.kind, tidied, numbers)) {
+        const CharacterSheet was = sheetFromBytes(m_game.kind, m_onDisk->bytes.character);
         QStringList lines;
         for (const SheetField field : differingFields(m_game.kind, was, *stored))
             lines << tr("%1: %2 \u2192 %3")
                              .arg(fieldLabel(field), valueText(was, field),
                                   valueText(*stored, field)) +
-                         replacedText(field, typed.text(field) ? *typed.text(field) : QString());
+                         replacedText(field, typed.text(field) ? *typed.text(field) : QString(),
+                                      numbers);
         if (!lines.isEmpty())
             parts << limitedList(lines);
-    } else if (const std::optional<SaveRefusal> refusal = saveRefusal(m_game.kind, typed, locale)) {
+    } else if (const std::optional<SaveRefusal> refusal =
+                   saveRefusal(m_game.kind, typed, numbers)) {
         parts << tr("A save would store nothing: %1").arg(refusalMessage(*refusal));
     }
     const DiskCheck disk = checkOnDisk(location(), *m_onDisk, *m_fileAccess);

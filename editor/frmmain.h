@@ -82,7 +82,7 @@ private:
     void applyLoadStep(const quenfar::LoadStep &step);
     void applyLayoutStep();
     // Tidies the sheet's numbers and shows the tidied texts in the fields.
-    void ValidateNumbers(quenfar::CharacterSheet &sheet, const QLocale &locale);
+    void ValidateNumbers(quenfar::CharacterSheet &sheet, const quenfar::NumberReader &numbers);
     void itemSelected(int slot, int code);
     void showLoadError(const QString &reason);
     quenfar::CharacterLocation location() const;
@@ -96,7 +96,8 @@ private:
     QString valueText(const quenfar::CharacterSheet &sheet, quenfar::SheetField field) const;
     static QString nameText(const QString &name);
     QStringList changeLines(const quenfar::DiskChange &change) const;
-    static QString replacedText(quenfar::SheetField field, const QString &typed);
+    static QString replacedText(quenfar::SheetField field, const QString &typed,
+                                const quenfar::NumberReader &numbers);
     QString changesToSave() const;
 
     qint16 intType = 0;
@@ -108,7 +109,7 @@ private:
     // The character as the window loaded or last saved it.
     std::optional<quenfar::CharacterOnDisk> m_onDisk;
     // The bytes the window read the character from when it loaded it.
-    QByteArray m_opened;
+    quenfar::CharacterBytes m_opened;
     bool m_savedSinceLoad = false;
     std::unique_ptr<quenfar::FileAccess> m_fileAccess;
 

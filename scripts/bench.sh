@@ -10,7 +10,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/ensure-packages.sh
 ensure_packages "${BUILD_PACKAGES[@]}" libbenchmark-dev xvfb openbox x11-utils xdotool \
-    qt6-qpa-plugins
+    qt6-qpa-plugins strace
 
 repetitions="${1:-7}"
 build=build-bench
@@ -82,3 +82,44 @@ end_x_server
 echo
 echo "Medians of $repetitions repetitions on $(nproc) x $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //')"
 "$build/bench/bench-report" "$results" "$x_results"
+
+# What one save asks of the system, on a tmpfs where the calls are all a save waits for: strace's
+# count of a run of 1,000 saves less that of a run of none, over 1,000.
+count_calls() {
+    local folder
+    folder="$(mktemp -d /dev/shm/quenfar-calls-XXXXXX)"
+    strace -f -c -o "$scratch/calls-$2" "$build/bench/bench-save-calls" "$folder" "$1" "$2"
+    rm -rf "$folder"
+}
+# strace's table: the calls are the fourth column, the call's name the last; then the calls of one
+# save, by name, their sum and those that look at a file (stat, fstat).
+calls_per_save() {
+    local each
+    each="$(awk -v saves=1000 '
+        FNR == 1 { file++ }
+        $NF != "total" && $NF ~ /^[a-z_0-9]+$/ && $4 ~ /^[0-9]+$/ {
+            count[file, $NF] += $4
+            names[$NF] = 1
+        }
+        END {
+            for (name in names) {
+                n = (count[2, name] - count[1, name]) / saves
+                if (n >= 0.5)
+                    printf "%s %.0f\n", name, n
+            }
+        }' "$scratch/calls-0" "$scratch/calls-1000" | sort)"
+    awk '{ total += $2; if ($1 ~ /stat/) looks += $2; each = each sep $1 " " $2; sep = ", " }
+        END { printf "%d | %d | %s", total, looks, each }' <<<"$each"
+}
+if [ -d /dev/shm ] && [ -w /dev/shm ]; then
+    echo
+    echo "### System calls of one save on tmpfs (strace -c -f: 1,000 saves less none, over 1,000)"
+    echo
+    echo "| Save | Calls | stat and fstat | Each |"
+    echo "|------|-------|----------------|------|"
+    for name in $("$build/bench/bench-save-calls" --names); do
+        count_calls "$name" 0
+        count_calls "$name" 1000
+        echo "| $name | $(calls_per_save) |"
+    done
+fi

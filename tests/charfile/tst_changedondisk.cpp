@@ -124,6 +124,8 @@ private slots:
     void fileOfOneCharacterHoldingAnotherOrCutShortIsNeverWritten();
     void fileChangedAgainAfterTheQuestionIsAskedAgainAgainstTheSameBase_data();
     void fileChangedAgainAfterTheQuestionIsAskedAgainAgainstTheSameBase();
+    void byteFarFromTheCharacterOfALargeFileIsSeenUpToTheBytesCompared_data();
+    void byteFarFromTheCharacterOfALargeFileIsSeenUpToTheBytesCompared();
     void ownWritesAreKnownByTheirPlaceInTheRoster();
     void anotherWindowOnTheSameCharacterMayRenameIt_data();
     void anotherWindowOnTheSameCharacterMayRenameIt();
@@ -502,6 +504,64 @@ void TestChangedOnDisk::fileChangedAgainAfterTheQuestionIsAskedAgainAgainstTheSa
 // save by turns, each guarded by what it last saved: none is asked anything, as each finds this
 // program's own last write at its place. Another program that then copies record 2, as this
 // program last saved it, into record 3 has changed record 3: the window on it is asked.
+void TestChangedOnDisk::byteFarFromTheCharacterOfALargeFileIsSeenUpToTheBytesCompared_data()
+{
+    QTest::addColumn<GameKind>("kind");
+    QTest::addColumn<qint64>("offset");
+    QTest::addColumn<bool>("seen");
+    constexpr qint64 Compared = quenfar::MaxComparedFileBytes;
+    for (const GameKind kind : {GameKind::QF1, GameKind::QF2}) {
+        const QByteArray game = gameName(kind).toLatin1();
+        const qint64 afterTheCharacter = fixture::layoutFor(kind).end;
+        QTest::addRow("%s the byte after the character", game.constData())
+            << kind << afterTheCharacter << true;
+        QTest::addRow("%s a byte in the middle", game.constData())
+            << kind << qint64(600000) << true;
+        QTest::addRow("%s the last byte compared", game.constData())
+            << kind << Compared - 1 << true;
+        QTest::addRow("%s a byte past the bytes compared", game.constData())
+            << kind << Compared + 10 << false;
+    }
+}
+
+// A file of one character is compared by its first MiB, of which a window keeps only the
+// character's own bytes: a byte changed anywhere else in that MiB still makes the file one that
+// changed on disk, both to the close prompt's look and to a save over the file as a question
+// showed it, which asks again and writes nothing. A byte past that MiB is not compared.
+void TestChangedOnDisk::byteFarFromTheCharacterOfALargeFileIsSeenUpToTheBytesCompared()
+{
+    QFETCH(GameKind, kind);
+    QFETCH(qint64, offset);
+    QFETCH(bool, seen);
+
+    const CharacterLocation location = locationOf(kind);
+    QByteArray bytes = fixture::characterBytes(kind, Beta, quenfar::MaxComparedFileBytes + 64);
+    MemoryFileAccess file(bytes);
+    const LoadResult loaded = quenfar::loadCharacter(location, file);
+    QVERIFY2(loaded.ok, qPrintable(loaded.error));
+    const CharacterSheet sheet = playersSheet(loaded, {"Name=Bert"});
+    putInFile(bytes, location, {"Gold=1111"});
+    SaveGuard guard(*loaded.onDisk());
+    const SaveResult asked = quenfar::saveCharacter(location, sheet, English, file, guard);
+    QVERIFY2(asked.changedOnDisk, qPrintable(asked.error));
+    QVERIFY(!quenfar::checkOnDisk(location, asked.onDisk(), file).changed);
+
+    bytes[offset] = char(bytes[offset] ^ 0x5A);
+    const QByteArray changedAgain = bytes;
+    const quenfar::DiskCheck check = quenfar::checkOnDisk(location, asked.onDisk(), file);
+    QVERIFY2(check.readable, qPrintable(check.error));
+    QCOMPARE(check.changed, seen);
+    guard.agreed = asked.bytes;
+    const SaveResult saved = quenfar::saveCharacter(location, sheet, English, file, guard);
+    QCOMPARE(saved.changedOnDisk, seen);
+    QCOMPARE(saved.ok, !seen);
+    if (seen)
+        QCOMPARE(bytes, changedAgain);
+    else
+        QCOMPARE(bytes.sliced(fixture::layoutFor(kind).end),
+                 changedAgain.sliced(fixture::layoutFor(kind).end));
+}
+
 void TestChangedOnDisk::ownWritesAreKnownByTheirPlaceInTheRoster()
 {
     QByteArray bytes = fixture::roster({Alpha, Beta, Beta});

@@ -18,7 +18,11 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <memory>
+#include <sys/stat.h>
 #include <unistd.h>
+#ifdef Q_OS_LINUX
+#include <sys/inotify.h>
+#endif
 
 using quenfar::FileAccess;
 using quenfar::FileIdentity;
@@ -143,9 +147,83 @@ int descriptorOn(const QString &path)
     return -1;
 }
 
+// Another program lengthens the file at the path, as the game appending to its roster does.
+bool appendTo(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::Append) && file.write(bytes) == bytes.size();
+}
+
+#ifdef Q_OS_LINUX
+// Which files of a folder were opened, by anyone, since it was made: the system's own record of
+// opens, which a look at a path (stat) does not add to.
+class OpenedInFolder {
+public:
+    explicit OpenedInFolder(const QString &folder) : m_events(::inotify_init1(IN_NONBLOCK))
+    {
+        if (m_events >= 0)
+            ::inotify_add_watch(m_events, QFile::encodeName(folder).constData(), IN_OPEN);
+    }
+    ~OpenedInFolder()
+    {
+        if (m_events >= 0)
+            ::close(m_events);
+    }
+    OpenedInFolder(const OpenedInFolder &) = delete;
+    OpenedInFolder &operator=(const OpenedInFolder &) = delete;
+
+    bool watching() const { return m_events >= 0; }
+
+    QStringList names()
+    {
+        QStringList opened;
+        alignas(inotify_event) char buffer[4096];
+        ssize_t read;
+        while ((read = ::read(m_events, buffer, sizeof buffer)) > 0) {
+            for (ssize_t at = 0; at < read;) {
+                const auto *event = reinterpret_cast<const inotify_event *>(buffer + at);
+                opened << QFile::decodeName(event->len > 0 ? event->name : "");
+                at += ssize_t(sizeof(inotify_event) + event->len);
+            }
+        }
+        return opened;
+    }
+
+private:
+    int m_events;
+};
+#endif
+
+// Makes one call of the access on the file, by its name in the test tables: "look" at the file's
+// path, "look elsewhere", its "length", a "read", a "write", a "sync", a "cut" to its length, its
+// "close". False where the call fails.
+bool make(FileAccess &access, const RealFile &file, const QString &call)
+{
+    FileIdentity named;
+    char byte = 0;
+    if (call == u"look")
+        return access.identifyPath(file.path(), named);
+    if (call == u"look elsewhere")
+        return access.identifyPath(file.missingPath(), named);
+    if (call == u"length")
+        return access.size() == 10;
+    if (call == u"read")
+        return access.readAt(0, &byte, 1);
+    if (call == u"write")
+        return access.writeAt(0, "0", 1);
+    if (call == u"sync")
+        return access.sync();
+    if (call == u"cut")
+        return access.truncate(10);
+    if (call == u"close")
+        return access.close();
+    return false;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(SubjectFactory)
+Q_DECLARE_METATYPE(FileAccess::Mode)
 
 class TestFileAccessContract : public QObject {
     Q_OBJECT
@@ -170,6 +248,10 @@ private slots:
     void writeAfterAReadIsDroppedAsItsFileSystemDropsIt();
     void realSyncRefusedByTheSystemFailsWithItsReason();
     void realCloseRefusedByTheSystemFailsWithItsReason();
+    void realLengthAfterALookIsThatLooksOnceAndTheOpenedFiles();
+    void realOpenLooksAtThePathBeforeOpeningUnlessItJustSawItsFileThere_data();
+    void realOpenLooksAtThePathBeforeOpeningUnlessItJustSawItsFileThere();
+    void realReadAgainOpensTheFileJustSeenForReading();
 
 private:
     static void addSubjects();
@@ -451,6 +533,109 @@ void TestFileAccessContract::realCloseRefusedByTheSystemFailsWithItsReason()
     QCOMPARE(access.errorString(), qt_error_string(EBADF));
     // Closed is closed: the failure is not reported again.
     QVERIFY(access.close());
+}
+
+// The real access answers the first length asked right after a look at the opened file (its open,
+// or the path found naming it) from that look, which saw the length as well, and asks the system
+// for every other: a length another program changed is seen at the next length asked, and a file
+// renamed over the path lends its length to nothing.
+void TestFileAccessContract::realLengthAfterALookIsThatLooksOnceAndTheOpenedFiles()
+{
+    RealFile file(Ten);
+    FileAccess access;
+    QVERIFY(access.open(file.path(), FileAccess::Mode::ReadWrite));
+    QCOMPARE(access.size(), 10);
+    QVERIFY(appendTo(file.path(), "abc"));
+    QCOMPARE(access.size(), 13);
+
+    FileIdentity named;
+    QVERIFY(access.identifyPath(file.path(), named));
+    QCOMPARE(access.size(), 13);
+    QVERIFY(appendTo(file.path(), "de"));
+    QCOMPARE(access.size(), 15);
+
+    file.renameOver(QByteArrayLiteral("xy"));
+    QVERIFY(access.identifyPath(file.path(), named));
+    QCOMPARE(access.size(), 15);
+    QVERIFY(access.close());
+}
+
+void TestFileAccessContract::realOpenLooksAtThePathBeforeOpeningUnlessItJustSawItsFileThere_data()
+{
+    QTest::addColumn<QStringList>("calls");
+    QTest::addColumn<FileAccess::Mode>("mode");
+    using Mode = FileAccess::Mode;
+    QTest::newRow("read again with no look") << QStringList{"close"} << Mode::ReadAgain;
+    QTest::newRow("read again after a look and a read")
+        << QStringList{"look", "read", "close"} << Mode::ReadAgain;
+    QTest::newRow("read again after a look and a write")
+        << QStringList{"look", "write", "close"} << Mode::ReadAgain;
+    QTest::newRow("read again after a look and a sync")
+        << QStringList{"look", "sync", "close"} << Mode::ReadAgain;
+    QTest::newRow("read again after a look and a cut")
+        << QStringList{"look", "cut", "close"} << Mode::ReadAgain;
+    QTest::newRow("read again after a look at another path")
+        << QStringList{"look", "look elsewhere", "close"} << Mode::ReadAgain;
+    QTest::newRow("read-only after a look")
+        << QStringList{"look", "length", "close"} << Mode::ReadOnly;
+    QTest::newRow("read-write after a look")
+        << QStringList{"look", "length", "close"} << Mode::ReadWrite;
+}
+
+// Opening a device can do something of its own, so the real access looks at the path first and
+// opens only a regular file. The one look it spares is for reading again the file it just found
+// the path naming, with nothing asked since but that file's length and its close: after any other
+// call, or in another mode, a pipe renamed over the path is looked at and never opened.
+void TestFileAccessContract::realOpenLooksAtThePathBeforeOpeningUnlessItJustSawItsFileThere()
+{
+#ifdef Q_OS_LINUX
+    QFETCH(QStringList, calls);
+    QFETCH(FileAccess::Mode, mode);
+
+    RealFile file(Ten);
+    FileAccess access;
+    QVERIFY(access.open(file.path(), FileAccess::Mode::ReadWrite));
+    for (const QString &call : std::as_const(calls))
+        QVERIFY2(make(access, file, call),
+                 qPrintable(call + QStringLiteral(": ") + access.errorString()));
+    const QString pipe = QFileInfo(file.path()).dir().filePath(QStringLiteral("pipe"));
+    QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    QCOMPARE(std::rename(QFile::encodeName(pipe).constData(),
+                         QFile::encodeName(file.path()).constData()),
+             0);
+    OpenedInFolder opens(QFileInfo(file.path()).path());
+    QVERIFY(opens.watching());
+
+    QVERIFY(!access.open(file.path(), mode));
+    QCOMPARE(access.errorString(), QStringLiteral("This is not a regular file."));
+    QCOMPARE(opens.names(), QStringList());
+#else
+    QSKIP("The system's record of opens is read through Linux's inotify.");
+#endif
+}
+
+// Reading again the file the path was just seen naming opens it afresh, for reading only.
+void TestFileAccessContract::realReadAgainOpensTheFileJustSeenForReading()
+{
+    RealFile file(Ten);
+    FileAccess access;
+    QVERIFY(access.open(file.path(), FileAccess::Mode::ReadWrite));
+    FileIdentity named;
+    QVERIFY(access.identifyPath(file.path(), named));
+    QCOMPARE(access.size(), 10);
+    QVERIFY(access.close());
+
+    QVERIFY2(access.open(file.path(), FileAccess::Mode::ReadAgain),
+             qPrintable(access.errorString()));
+    FileIdentity opened;
+    QVERIFY(access.identify(opened));
+    QCOMPARE(opened, named);
+    QByteArray read(10, '\0');
+    QVERIFY(access.readAt(0, read.data(), read.size()));
+    QCOMPARE(read, Ten);
+    QVERIFY(!access.writeAt(0, "x", 1));
+    QVERIFY(access.close());
+    QCOMPARE(file.bytes(), Ten);
 }
 
 QTEST_GUILESS_MAIN(TestFileAccessContract)

@@ -59,6 +59,8 @@ class TestNumberRules : public QObject {
 private slots:
     void readerAcceptsOnlyWholeNumberTexts_data();
     void readerAcceptsOnlyWholeNumberTexts();
+    void readerOfOneLocaleReadsEveryTextAsItsLocaleDoes_data();
+    void readerOfOneLocaleReadsEveryTextAsItsLocaleDoes();
     void textToStoredRoundsHalfToEvenWithinTheWidth_data();
     void textToStoredRoundsHalfToEvenWithinTheWidth();
     void numberToTextIsPlainDecimal_data();
@@ -158,6 +160,75 @@ void TestNumberRules::readerAcceptsOnlyWholeNumberTexts()
     QCOMPARE(read.has_value(), value != Refused);
     if (read)
         QCOMPARE(*read, value);
+}
+
+// The reader a save makes once reads each text as the locale's own reader does, in every locale Qt
+// knows and the system's: the plain texts it reads by itself, the texts that only look plain (other
+// digits, a leading zero, too many digits for a double to hold exactly, a sign or blank more) and
+// those with the locale's separators alike.
+void TestNumberRules::readerOfOneLocaleReadsEveryTextAsItsLocaleDoes_data()
+{
+    QTest::addColumn<QString>("text");
+    const char *const texts[] = {
+        "0",
+        "7",
+        "-7",
+        "255",
+        "-32768",
+        "2147483647",
+        "-2147483648",
+        "-1234567890",
+        "999999999999999",
+        "1000000000000001",
+        "9007199254740993",
+        "9999999999999999999",
+        "-9999999999999999999",
+        "99999999999999999999",
+        "-92233720368547758070",
+        "007",
+        "-0",
+        "00",
+        "+5",
+        " 5",
+        "5 ",
+        "-",
+        "",
+        "1,000",
+        "1.000",
+        "1\u00a0000",
+        "12,5",
+        "12.5",
+        "1e3",
+        "\u22125",
+        "\u0661\u0662\u0663",
+        "-\u06f1\u06f2",
+        "\u0967\u0968",
+        "\uff15",
+        "12a",
+    };
+    for (const char *text : texts)
+        QTest::addRow("\"%s\"", text) << QString::fromUtf8(text);
+}
+
+void TestNumberRules::readerOfOneLocaleReadsEveryTextAsItsLocaleDoes()
+{
+    QFETCH(QString, text);
+
+    QList<QLocale> locales =
+        QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory);
+    locales << QLocale::system() << QLocale::c();
+    QVERIFY(locales.size() > 100);
+    for (const QLocale &locale : std::as_const(locales)) {
+        const std::optional<double> expected = quenfar::readNumber(text, locale);
+        const std::optional<double> read = quenfar::NumberReader(locale).read(text);
+        QVERIFY2(read == expected,
+                 qPrintable(QStringLiteral("%1 reads \u201C%2\u201D as %3, its reader as %4")
+                                .arg(locale.name(), text,
+                                     expected ? QString::number(*expected, 'g', 20)
+                                              : QStringLiteral("no number"),
+                                     read ? QString::number(*read, 'g', 20)
+                                          : QStringLiteral("no number"))));
+    }
 }
 
 // A text stores its nearest whole number, halves to the even neighbour, only within its width.

@@ -152,6 +152,8 @@ private slots:
     void closePromptListsWhatTheSaveWouldStore();
     void windowsOnRecordsTwoTwoAndThreeSaveByTurnsWithoutAQuestion();
     void saveTheFileSystemDidNotKeepLeavesTheWindowChanged();
+    void byteFarFromTheCharacterOfALargeFileIsAskedAbout_data();
+    void byteFarFromTheCharacterOfALargeFileIsAskedAbout();
 
 private:
     // Writes the file and opens its character (record 2 of a roster) in a new window.
@@ -700,6 +702,70 @@ void TestChangeQuestion::saveTheFileSystemDidNotKeepLeavesTheWindowChanged()
     QVERIFY(editor->blnDirty);
     QCOMPARE(shown(editor, "Gold"), QStringLiteral("4321"));
     QCOMPARE(readWhole(path), before);
+}
+
+void TestChangeQuestion::byteFarFromTheCharacterOfALargeFileIsAskedAbout_data()
+{
+    QTest::addColumn<GameKind>("game");
+    for (const GameKind game : {GameKind::QF1, GameKind::QF2})
+        QTest::newRow(qPrintable(fixture::gameName(game))) << game;
+}
+
+// A window on a file of one character keeps the character's bytes and a digest of the rest of the
+// file's first MiB: a byte the game changes far from the character in a file of that size is
+// still a change on disk, which the close prompt names, and which, made again while the question
+// is open, the save asks about again.
+void TestChangeQuestion::byteFarFromTheCharacterOfALargeFileIsAskedAbout()
+{
+    QFETCH(GameKind, game);
+
+    constexpr qsizetype Far = 1000000;
+    QByteArray bytes = fileWith(game, sampleOf(game));
+    bytes += QByteArray(quenfar::MaxComparedFileBytes + 64 - bytes.size(), char(0x5C));
+    QString path;
+    frmMain *editor = openOn(game, bytes, &path);
+    QVERIFY(editor);
+    QVERIFY(editFields(editor, {"Gold=4321"}));
+    bytes[Far] = char(0x33);
+    QVERIFY(writeWhole(path, bytes));
+
+    SeenBox prompt;
+    {
+        ModalScript modals;
+        modals.then("QMessageBox", answerBox(QMessageBox::Cancel, &prompt));
+        QVERIFY(trigger(m_session.mainWindow(), "mnuClose"));
+        QVERIFY2(modals.passed(), qPrintable(modals.report()));
+    }
+    QCOMPARE(prompt.informativeText,
+             QStringLiteral("Gold: %1 \u2192 4321\n\nThe file has changed on disk since you opened "
+                            "it.")
+                 .arg(sampleOf(game).gold));
+
+    QVERIFY(fixture::putFields(bytes, game, startOf(game), {"Experience=99999"}));
+    QVERIFY(writeWhole(path, bytes));
+    bytes[Far + 1] = char(0x34);
+    const QByteArray changedAgain = bytes;
+    SeenBox first;
+    SeenBox second;
+    {
+        ModalScript modals;
+        modals.then("QMessageBox", [&](QWidget *box) {
+            // The game saves once more before the player answers, far from the character.
+            return writeWhole(path, changedAgain) && clickButton("btnSaveOverChange", &first)(box);
+        });
+        modals.then("QMessageBox", clickButton("btnSaveOverChange", &second));
+        QVERIFY(trigger(m_session.mainWindow(), "mnuSave"));
+        QVERIFY2(modals.passed(), qPrintable(modals.report()));
+    }
+    const QStringList lines{
+        QStringLiteral("Experience is now 99999 (it was %1 when you opened it).")
+            .arg(sampleOf(game).experience)};
+    QCOMPARE(first.text, questionText(path, "opened", lines, SaveOrReload));
+    QCOMPARE(second.text, first.text);
+    QByteArray expected = changedAgain;
+    QVERIFY(fixture::putFields(expected, game, startOf(game), {"Gold=4321"}));
+    QCOMPARE(readWhole(path), expected);
+    QVERIFY(!editor->blnDirty);
 }
 
 QTEST_MAIN(TestChangeQuestion)
