@@ -213,7 +213,7 @@ const ExpectedLayout &expectedLayout(GameKind kind)
 {
     static const std::vector<ExpectedLayout> layouts = [] {
         std::vector<ExpectedLayout> all;
-        for (const GameKind game : fixture::AllGames)
+        for (const GameKind game : fixture::gameKinds())
             all.push_back(makeLayout(game));
         return all;
     }();

@@ -189,7 +189,7 @@ void TestChangeQuestion::saveMyEditsWritesTheMergeAndTheWindowShowsIt_data()
     // What the save puts into the file as the game left it.
     QTest::addColumn<QStringList>("written");
 
-    for (const GameKind game : fixture::AllGames) {
+    for (const GameKind game : fixture::gameKinds()) {
         const Character was = sampleOf(game);
         const QByteArray tag = fixture::gameName(game).toLatin1();
         QTest::addRow("%s the game changes fields the player did not touch", tag.constData())
@@ -463,7 +463,7 @@ void TestChangeQuestion::fileCutBeforeTheCharacterOffersOnlyCancel()
 void TestChangeQuestion::fileChangedWhileTheQuestionIsOpenIsAskedAgain_data()
 {
     QTest::addColumn<GameKind>("game");
-    for (const GameKind game : fixture::AllGames)
+    for (const GameKind game : fixture::gameKinds())
         QTest::newRow(qPrintable(fixture::gameName(game))) << game;
 }
 
@@ -517,7 +517,7 @@ void TestChangeQuestion::fileChangedWhileTheQuestionIsOpenIsAskedAgain()
 void TestChangeQuestion::afterASaveTheQuestionAndThePromptCompareWithIt_data()
 {
     QTest::addColumn<GameKind>("game");
-    for (const GameKind game : fixture::AllGames)
+    for (const GameKind game : fixture::gameKinds())
         QTest::newRow(qPrintable(fixture::gameName(game))) << game;
 }
 

@@ -1077,7 +1077,7 @@ void TestEditorWindow::failingFileCallKeepsTheEditsAndTheOldBytes_data()
                            "open to read back",
                            "read back"};
     constexpr int Sync = 8;
-    for (const GameKind game : fixture::AllGames) {
+    for (const GameKind game : fixture::gameKinds()) {
         for (int call = 1; call <= int(std::size(calls)); ++call)
             QTest::addRow("Quenfar %d, %s", quenfar::gameNumber(game), calls[call - 1])
                 << game << call << (call >= Sync);
@@ -1151,7 +1151,7 @@ void TestEditorWindow::fileChangedOnDiskAsksBeforeTheSave_data()
     // The player typed 4321 into Gold, so gold changed in the file is changed by both.
     const QStringList goldLine = {"Changed by both (a save writes yours):",
                                   "Gold: you 4321, the file now 222222"};
-    for (const GameKind game : fixture::AllGames) {
+    for (const GameKind game : fixture::gameKinds()) {
         for (const QString &answer : answers)
             QTest::addRow("Quenfar %d gold rewritten in place, %s", quenfar::gameNumber(game),
                           qPrintable(answer))
@@ -1888,7 +1888,7 @@ void TestEditorWindow::fieldsCarryTheirLabelsAsAccessibleNames()
 void TestEditorWindow::fontFitsEveryLabelWholeForEachBaseFont_data()
 {
     QTest::addColumn<GameKind>("game");
-    for (const GameKind game : fixture::AllGames) {
+    for (const GameKind game : fixture::gameKinds()) {
         QTest::addRow("Quenfar %d", quenfar::gameNumber(game)) << game;
     }
 }

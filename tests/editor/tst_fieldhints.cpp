@@ -360,7 +360,8 @@ void TestFieldHints::saveStoresWhatTheHintSaid()
     QVERIFY2(noDialog.passed(), qPrintable(noDialog.report()));
     QVERIFY(!editor->blnDirty);
     QCOMPARE(edit->text(), shownAfterSave);
-    const fixture::Place place = fixture::placeOf(fixture::quenfar3(), field);
+    const fixture::Place place =
+        fixture::placeOf(fixture::layoutFor(quenfar::GameKind::QF3), field);
     QCOMPARE(fixture::storedNumber(readWhole(path),
                                    fixture::startOf(quenfar::GameKind::QF3, 1) + place.offset,
                                    place.width),

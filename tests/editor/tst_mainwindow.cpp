@@ -549,7 +549,7 @@ void TestMainWindow::sessionEndAsksEachChangedEditorInTurn()
     const QByteArray before[] = {readWhole(paths[0]), readWhole(paths[1]), readWhole(paths[2])};
     frmMain *windows[3] = {};
     for (int i = 0; i < 3; ++i) {
-        windows[i] = openCharacter(m_session.mainWindow(), fixture::AllGames[i], paths[i], 2);
+        windows[i] = openCharacter(m_session.mainWindow(), fixture::gameKinds()[i], paths[i], 2);
         QVERIFY(windows[i]);
     }
     typeInto(textBox(windows[0], "txtGold"), "1");

@@ -93,7 +93,7 @@ void addGamesAndScreens()
     QTest::addColumn<GameKind>("game");
     QTest::addColumn<QString>("first");
     QTest::addColumn<QString>("second");
-    for (const GameKind game : fixture::AllGames) {
+    for (const GameKind game : fixture::gameKinds()) {
         const int number = quenfar::gameNumber(game);
         QTest::addRow("Quenfar %d, left then right", number) << game << LeftScreen << RightScreen;
         QTest::addRow("Quenfar %d, right then left", number) << game << RightScreen << LeftScreen;
