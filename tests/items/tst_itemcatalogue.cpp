@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "charfile/gameinfo.h"
 #include "items/itemcatalogue.h"
-#include "tests/items/expecteditems.h"
+#include "tests/support/expecteditems.h"
 
 #include <QHash>
 #include <QList>

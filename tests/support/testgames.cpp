@@ -87,6 +87,7 @@ const TestGame *findTestGame(GameKind kind)
             .fileName = QStringLiteral("hero.tpw"),
             .filter = QStringLiteral("Quenfar 1 (*.tpw)"),
             .menuCaption = QStringLiteral("Edit a Quenfar &1 Character"),
+            .namedLike = QStringLiteral("a name ending in .tpw"),
             .sample = quenfar1Sample(),
             .fileLength = 96,
             .sampleRecords = {},
@@ -103,6 +104,7 @@ const TestGame *findTestGame(GameKind kind)
             .fileName = QStringLiteral("rogue.tw"),
             .filter = QStringLiteral("Quenfar 2 (*.tw)"),
             .menuCaption = QStringLiteral("Edit a Quenfar &2 Character"),
+            .namedLike = QStringLiteral("a name ending in .tw"),
             .sample = quenfar2Sample(),
             .fileLength = 96,
             .sampleRecords = {},
@@ -119,6 +121,7 @@ const TestGame *findTestGame(GameKind kind)
             .fileName = QStringLiteral("THIEVES.INF"),
             .filter = QStringLiteral("Quenfar 3 (Thieves.inf)"),
             .menuCaption = QStringLiteral("Edit a Quenfar &3 Character"),
+            .namedLike = QStringLiteral("the name thieves.inf"),
             .sample = quenfar3Sample(2, "Beta"),
             .fileLength = 0,
             .sampleRecords = {quenfar3Sample(1, "Alpha"), quenfar3Sample(2, "Beta"),
@@ -206,7 +209,8 @@ QByteArray TestGame::sampleFile() const
 
 QByteArray TestGame::fileWith(const Character &character) const
 {
-    return isRoster() ? fileWith(character, characterAt(1), characterAt(3)) : fileWith(character, {}, {});
+    return isRoster() ? fileWith(character, characterAt(1), characterAt(3))
+                      : fileWith(character, {}, {});
 }
 
 QByteArray TestGame::fileWith(const Character &character, const Character &before,

@@ -33,6 +33,8 @@ struct TestGame {
     QString fileName;
     QString filter;
     QString menuCaption;
+    // How the files of the game are named, as the message about a dropped file says it.
+    QString namedLike;
     // The character the tests open and save: a file's own, of fileLength bytes, or the middle
     // record of a roster of three (sampleRecords), the others beside it.
     Character sample;
