@@ -16,8 +16,7 @@ bool keeps(const TestGame &game, SheetField field)
 
 // Every control, each with the field it shows (the Uses heading with slot 1's uses), shown where
 // `shows` says the field is shown: a row's top is 80 plus 24 for each row above it.
-template <typename Shows>
-QList<ExpectedControl> controlsOf(int titleLeft, const Shows &shows)
+template <typename Shows> QList<ExpectedControl> controlsOf(int titleLeft, const Shows &shows)
 {
     QList<ExpectedControl> controls = {
         {"imgTitle", QRect(titleLeft, 8, 297, 67), ""},
@@ -65,8 +64,8 @@ QList<ExpectedControl> controlsOf(int titleLeft, const Shows &shows)
                          QStringLiteral("Item #%1").arg(slot), item});
         controls.append(
             {QStringLiteral("cboItem%1").arg(slot), QRect(288, place.top, 113, 21), "", item});
-        controls.append({QStringLiteral("txtItem%1Extra").arg(slot),
-                         QRect(408, place.top, 41, 21), "", shows({FieldKind::ItemExtra, slot})});
+        controls.append({QStringLiteral("txtItem%1Extra").arg(slot), QRect(408, place.top, 41, 21),
+                         "", shows({FieldKind::ItemExtra, slot})});
     }
     return controls;
 }
