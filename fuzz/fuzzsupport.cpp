@@ -5,6 +5,7 @@
 #include "charfile/gamelayout.h"
 #include "charfile/numberrules.h"
 #include "tests/support/memoryfileaccess.h"
+#include "tests/support/testgames.h"
 #include "tests/support/testlayout.h"
 
 #include <cstdarg>
@@ -36,7 +37,7 @@ ExpectedLayout makeLayout(GameKind kind)
                           tested.itemSlots,
                           false,
                           tested.highestCode,
-                          kind == GameKind::QF3 ? fixture::RecordSize : 0,
+                          fixture::testGame(kind).recordSize,
                           tested.end,
                           {}};
     auto mark = [&layout](int first, int count, ByteRole role) {
