@@ -453,6 +453,24 @@ class KeyboardOpen(DesktopTest):
                 self.wait_bytes(game.file, 0, (game.name + "Zed\0").encode(), "the saved name")
 
 
+class EveryGameTried(DesktopTest):
+    """GAMES, this tier's own account of the games, names every game the editor offers: each open
+    command of the Character menu and each sample file has its entry, so no game goes untried."""
+
+    def test_games_of_the_menu_and_the_samples(self):
+        session = self.start()
+        key("alt+c")
+        character = find(session.main, pyatspi.ROLE_MENU_ITEM, "Character")
+        popup = find(character, pyatspi.ROLE_POPUP_MENU)
+        wait_for(lambda: showing(popup), "the Character menu to open")
+        offered = [item.name.replace("&", "") for item in children(popup)
+                   if item is not None and item.name.startswith("Edit a Quenfar")]
+        key("Escape")
+        wait_for(lambda: not showing(popup), "the Character menu to close")
+        self.assertEqual(offered, [f"Edit a Quenfar {kind} Character" for kind in GAMES])
+        self.assertEqual(session.sample_files, sorted(game.file for game in GAMES.values()))
+
+
 class SecondOpen(DesktopTest):
     """The dialog of the next open command starts empty, with its own game's filter: Enter
     there opens nothing, whatever the first command opened and whatever was typed since."""
