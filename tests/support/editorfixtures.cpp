@@ -1,11 +1,25 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/support/editorfixtures.h"
 
+#include "tests/support/failfast.h"
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QDir>
 #include <QMdiSubWindow>
 #include <QTest>
+
+namespace {
+
+// Every window suite fails fast, from the moment its application object is made.
+void failFastFromTheStart()
+{
+    editorfixture::failFast();
+}
+
+} // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(failFastFromTheStart)
 
 namespace editorfixture {
 
