@@ -195,15 +195,15 @@ everyCall(const QList<FaultyFileAccess::Operation> &calls)
     return faults;
 }
 
-// Runs the call on a thread of its own and waits for it a generous while. A call still stuck then
-// is opening the FIFO, which is released by opening its other end, so the test fails instead of
-// hanging.
+// Runs the call on a thread of its own and waits for it three seconds, where it needs moments. A
+// call still stuck then is opening the FIFO, which is released by opening its other end, so the
+// test fails instead of hanging.
 template <typename Call> bool finishesWithoutBlocking(Call call, const QString &fifo)
 {
     std::packaged_task<void()> task(call);
     std::future<void> done = task.get_future();
     std::thread worker(std::move(task));
-    const bool finished = done.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+    const bool finished = done.wait_for(std::chrono::seconds(3)) == std::future_status::ready;
     if (!finished) {
         const int releasing = ::open(QFile::encodeName(fifo).constData(), O_RDWR | O_NONBLOCK);
         worker.join();
@@ -975,7 +975,7 @@ void TestFileFaults::unprivilegedUserIsRefusedWithTheSystemsReason()
         child.start(setpriv, {QStringLiteral("--reuid=nobody"), QStringLiteral("--regid=nogroup"),
                               QStringLiteral("--clear-groups"), checker,
                               QString::fromLatin1(UnprivilegedArgument), folder});
-        QVERIFY(child.waitForFinished(60000));
+        QVERIFY2(child.waitForFinished(15000), "the checks as another user to end within 15 s");
         const QString errors = QString::fromLocal8Bit(child.readAllStandardError());
         QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == ChecksHeld,
                  qPrintable(QStringLiteral("exit %1: %2").arg(child.exitCode()).arg(errors)));
@@ -1032,7 +1032,7 @@ void TestFileFaults::fullDiskSavesInPlaceOrFailsWithTheSystemsReason()
                      .arg(NoTmpfs)
                      .arg(QLatin1String(FullDiskArgument)),
                  QStringLiteral("sh"), mountPoint.path(), QCoreApplication::applicationFilePath()});
-    QVERIFY(child.waitForFinished(60000));
+    QVERIFY2(child.waitForFinished(15000), "the checks on a full disk to end within 15 s");
     const QString output = QString::fromUtf8(child.readAllStandardOutput());
     const QString errors = QString::fromLocal8Bit(child.readAllStandardError());
     QVERIFY2(child.exitStatus() == QProcess::NormalExit, qPrintable(errors));

@@ -28,14 +28,17 @@ using namespace editorfixture;
 
 namespace {
 
-// Runs the application's event loop until something ends it and gives its exit code, or 1 when
-// nothing has ended it after 30 seconds.
+// Runs the application's event loop until something ends it and gives its exit code, or 1, with a
+// warning, when nothing has ended it after 5 seconds: a command ends it at once.
 int runUntilTheApplicationEnds()
 {
     QTimer giveUp;
     giveUp.setSingleShot(true);
-    QObject::connect(&giveUp, &QTimer::timeout, [] { QCoreApplication::exit(1); });
-    giveUp.start(30000);
+    QObject::connect(&giveUp, &QTimer::timeout, [] {
+        qWarning("nothing ended the event loop within 5 s");
+        QCoreApplication::exit(1);
+    });
+    giveUp.start(5000);
     return QCoreApplication::exec();
 }
 
@@ -1210,11 +1213,7 @@ void TestMainWindow::menuKeysRunTheirCommandsWithWindowsOpen()
     if (item == "mnuExit") {
         // Exit ends the event loop; run it to see it end.
         QTimer::singleShot(0, m_session.mainWindow(), pressKeys);
-        QTimer giveUp;
-        giveUp.setSingleShot(true);
-        connect(&giveUp, &QTimer::timeout, [] { QCoreApplication::exit(1); });
-        giveUp.start(30000);
-        QCOMPARE(QCoreApplication::exec(), 0);
+        QCOMPARE(runUntilTheApplicationEnds(), 0);
     } else {
         pressKeys();
     }
