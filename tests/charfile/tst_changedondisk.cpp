@@ -238,9 +238,12 @@ void TestChangedOnDisk::saveOverAChangeWritesThePlayersFieldsIntoTheFileAsItIs_d
         QTest::addRow("%s the player renames, the game changes gold", game)
             << kind << QStringList{"Name=Bert"} << QStringList{"Gold=222222"} << true
             << QStringList{"Gold"} << QStringList() << QStringList{"Name=Bert"};
+        const fixture::Layout layout = fixture::layoutFor(kind);
         QTest::addRow("%s only bytes the window does not show change", game)
-            << kind << QStringList{"Gold=5000"} << QStringList{"@20=104", "@90=105"} << false
-            << QStringList() << QStringList() << QStringList{"Gold=5000"};
+            << kind << QStringList{"Gold=5000"}
+            << QStringList{QStringLiteral("@%1=104").arg(fixture::byteBetweenTheFields(layout)),
+                           QStringLiteral("@%1=105").arg(fixture::byteAfterTheFields(layout))}
+            << false << QStringList() << QStringList() << QStringList{"Gold=5000"};
         QTest::addRow("%s the player types the stored number anew", game)
             << kind << QStringList{"HitPointsMax=40.0"} << QStringList{"HitPointsMax=99"} << true
             << QStringList{"HitPointsMax"} << QStringList() << QStringList();

@@ -580,7 +580,7 @@ class DialogFolder(DesktopTest):
 
 
 class MenuAccessKeys(DesktopTest):
-    """With three windows open, Alt+C and each command's access key runs that command."""
+    """With a window of each game open, Alt+C and each command's access key runs that command."""
 
     def test_with_three_windows(self):
         session = self.start()
@@ -589,7 +589,7 @@ class MenuAccessKeys(DesktopTest):
         captions = [session.caption(game) for game in GAMES.values()]
         self.assertEqual(sorted(session.editors()), sorted(captions))
 
-        for kind in (1, 2, 3):
+        for kind in GAMES:
             with self.subTest(access_key=str(kind)):
                 try:
                     session.menu(str(kind))
@@ -617,10 +617,12 @@ class MenuAccessKeys(DesktopTest):
             self.wait_bytes("THIEVES.INF", 0, b"CorwinZed\0", "the saved name")
         with self.subTest(access_key="c"):
             session.menu("c")
-            wait_for(lambda: sorted(session.editors()) == sorted(captions[:2]),
+            wait_for(lambda: sorted(session.editors()) ==
+                     sorted(caption for caption in captions if caption != captions[2]),
                      "the active window to close")
         with self.subTest(access_key="e"):
-            untouched = {name: session.read(name) for name in ("Aldric.tpw", "Brenna.tw")}
+            untouched = {game.file: session.read(game.file) for game in GAMES.values()
+                         if game.kind != 3}
             window = next(iter(session.editors().values()))
             name = field(window, "Name")
             click_into(window, name)
@@ -959,7 +961,7 @@ class NothingStored(DesktopTest):
             session.menu("s")
             self.wait_bytes(game.file, 0, (game.name + "Zed\0").encode(), "the saved name")
         session.menu("c")
-        wait_for(lambda: len(session.editors()) == 2, "the active window to close")
+        wait_for(lambda: len(session.editors()) == len(GAMES) - 1, "the active window to close")
         session.menu("a")
         session.wait_top_level("About")
         key("Escape")
@@ -1197,15 +1199,17 @@ class WorkspaceKeys(DesktopTest):
 
     def test_switch_and_close(self):
         session = self.start()
-        before = session.read(GAMES[2].file)
+        # A window of each game, the last opened active; the one opened before it is switched to.
+        switched_to = list(GAMES.values())[-2]
+        before = session.read(switched_to.file)
         windows = [session.open(game) for game in GAMES.values()]
-        for keys, window in (("ctrl+Tab", windows[1]), ("ctrl+Tab", windows[2]),
-                             ("ctrl+shift+Tab", windows[1])):
+        for keys, window in (("ctrl+Tab", windows[-2]), ("ctrl+Tab", windows[-1]),
+                             ("ctrl+shift+Tab", windows[-2])):
             key(keys)
             wait_for(lambda: focused(field(window, "Name")),
                      f"{keys}: the keyboard in Name of “{window.name}”")
         type_text("Q")
-        self.wait_text(field(windows[1], "Name"), GAMES[2].name + "Q", "Name after Ctrl+Tab")
+        self.wait_text(field(windows[-2], "Name"), switched_to.name + "Q", "Name after Ctrl+Tab")
 
         key("ctrl+w")
         question = session.wait_top_level("Quenfar Editor")
@@ -1213,9 +1217,10 @@ class WorkspaceKeys(DesktopTest):
                  "the focus on Yes")
         key("alt+n")
         session.wait_gone("Quenfar Editor")
-        wait_for(lambda: sorted(session.editors()) == sorted(w.name for w in windows[::2]),
+        wait_for(lambda: sorted(session.editors()) ==
+                 sorted(w.name for w in windows if w is not windows[-2]),
                  "Ctrl+W to close the window whose question was answered No")
-        self.assertEqual(session.read(GAMES[2].file), before)
+        self.assertEqual(session.read(switched_to.file), before)
 
 
 class ExitAtOnce(DesktopTest):

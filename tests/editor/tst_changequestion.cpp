@@ -188,8 +188,10 @@ void TestChangeQuestion::saveMyEditsWritesTheMergeAndTheWindowShowsIt_data()
                                .arg(was.gold)}
             << QStringList{"Name=Bert"};
         QTest::addRow("%s only bytes the window does not show change", tag.constData())
-            << game << QStringList{"Gold=4321"} << QStringList{"@20=104"} << QStringList()
-            << QStringList{"Gold=4321"};
+            << game << QStringList{"Gold=4321"}
+            << QStringList{QStringLiteral("@%1=104").arg(
+                   fixture::byteBetweenTheFields(fixture::layoutFor(game)))}
+            << QStringList() << QStringList{"Gold=4321"};
     }
 }
 

@@ -3,6 +3,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 namespace fixture {
 
 const QLocale English(QLocale::English, QLocale::UnitedStates);
@@ -36,6 +38,26 @@ Place placeOf(const Layout &layout, SheetField field)
             return place;
     }
     return {field, -1, Width::Name};
+}
+
+int byteBetweenTheFields(const Layout &layout)
+{
+    for (int offset = byteCount(Width::Name); offset < layout.end; ++offset) {
+        const bool covered =
+            layout.zeroedBytes.contains(offset) ||
+            std::any_of(layout.loadOrder.cbegin(), layout.loadOrder.cend(),
+                        [offset](const Place &p) {
+                            return offset >= p.offset && offset < p.offset + byteCount(p.width);
+                        });
+        if (!covered)
+            return offset;
+    }
+    qFatal("the fields of Quenfar %d leave no byte between them", quenfar::gameNumber(layout.kind));
+}
+
+int byteAfterTheFields(const Layout &layout)
+{
+    return layout.end + 5;
 }
 
 // Windows-1252 characters of the bytes 0x80 to 0x9F; the five bytes the code page leaves unassigned

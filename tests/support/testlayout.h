@@ -60,6 +60,11 @@ Layout layoutFor(GameKind kind);
 // Where the field lies; offset -1 when the game has no such field.
 Place placeOf(const Layout &layout, SheetField field);
 
+// A byte among the character's fields that none of them covers, the first after the name area,
+// and one a few bytes after the last of them: a change there is nobody's field.
+int byteBetweenTheFields(const Layout &layout);
+int byteAfterTheFields(const Layout &layout);
+
 // The size of one record of a Quenfar 3 roster.
 constexpr int RecordSize = 120;
 
