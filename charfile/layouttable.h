@@ -25,18 +25,19 @@ struct SlotPlaces {
 
 // The offsets of one game's fields, from the start of the character's data, as its description
 // writes them; gamelayout.cpp builds the fields' places from them. A field the game does not keep
-// has no offset, and its control stays hidden in the game's window.
+// has no offset, which a description leaves out, and its control stays hidden in the game's
+// window.
 struct LayoutTable {
     // 0 for a file of one character; otherwise the size of one record of a roster.
     int recordSize;
-    std::optional<int> name;
-    std::optional<int> hitPointsMax;
-    std::optional<int> hitPointsCurrent;
-    std::optional<int> spellPointsCurrent;
-    std::optional<int> spellPointsMax;
+    std::optional<int> name = std::nullopt;
+    std::optional<int> hitPointsMax = std::nullopt;
+    std::optional<int> hitPointsCurrent = std::nullopt;
+    std::optional<int> spellPointsCurrent = std::nullopt;
+    std::optional<int> spellPointsMax = std::nullopt;
     SlotPlaces itemPlaces;
-    std::optional<int> experience;
-    std::optional<int> gold;
+    std::optional<int> experience = std::nullopt;
+    std::optional<int> gold = std::nullopt;
 };
 
 } // namespace quenfar
