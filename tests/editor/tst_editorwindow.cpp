@@ -476,7 +476,7 @@ void TestEditorWindow::failedLoadKeepsWhatWasReadAndRefusesSave()
     // Nothing can be changed in it: every field is read-only and every selector disabled.
     const QList<QLineEdit *> fields = editor->findChildren<QLineEdit *>(
         QRegularExpression(QStringLiteral("^txt")), Qt::FindDirectChildrenOnly);
-    QCOMPARE(fields.size(), fixture::EditorTextFields);
+    QCOMPARE(fields.size(), fixture::editorTextFieldCount());
     for (QLineEdit *field : fields)
         QVERIFY2(field->isReadOnly(), qPrintable(field->objectName()));
     for (int slot = 1; slot <= 12; ++slot)
@@ -1633,7 +1633,7 @@ void TestEditorWindow::selectorsTurnSearchableOnlyWhileTheKeyboardIsInThem()
         QVERIFY(!selector(editor, slot)->isEditable());
         codes << selector(editor, slot)->currentIndex();
     }
-    QCOMPARE(editor->findChildren<QLineEdit *>().size(), fixture::EditorTextFields);
+    QCOMPARE(editor->findChildren<QLineEdit *>().size(), fixture::editorTextFieldCount());
     QVERIFY(editor->findChildren<QCompleter *>().isEmpty());
     const QStringList uses = usesTexts(editor);
 

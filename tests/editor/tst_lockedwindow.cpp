@@ -113,7 +113,7 @@ void TestLockedWindow::failedLoadLooksReadOnly()
     QVERIFY2(editable != cannotEdit, "the application's colours tell the two apart");
     const QImage shown = editor->grab().toImage();
     const QList<QLineEdit *> fields = textFieldsOf(editor);
-    QCOMPARE(fields.size(), fixture::EditorTextFields);
+    QCOMPARE(fields.size(), fixture::editorTextFieldCount());
     for (QLineEdit *field : fields) {
         const QString name = field->objectName();
         QCOMPARE(field->isReadOnly(), locked);

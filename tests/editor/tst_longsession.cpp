@@ -3,6 +3,7 @@
 // again, over and over, leaves nothing behind, neither objects nor new entries in the style's
 // caches.
 #include "tests/support/editorfixtures.h"
+#include "tests/support/expectedwindow.h"
 
 #include <QAbstractFileIconProvider>
 #include <QLabel>
@@ -180,7 +181,8 @@ void TestLongSession::labelsOfEveryWindowShareTheirColours()
                 labels.append(label);
         }
     }
-    QCOMPARE(labels.size(), 2 * 20);
+    // Two windows' labels, the title pictures aside.
+    QCOMPARE(labels.size(), 2 * (fixture::editorLabelCount() - 1));
     auto sharedKeys = [&labels] {
         QSet<qint64> keys;
         for (const QLabel *label : std::as_const(labels))

@@ -158,7 +158,7 @@ void TestWindowLayout::editorShowsYellowLabelsOnBlack()
     QVERIFY(isBlack(drawn.pixel(2, 2)));
     QVERIFY(isBlack(drawn.pixel(drawn.width() - 3, drawn.height() - 3)));
     const QList<QLabel *> labels = editor->findChildren<QLabel *>();
-    QCOMPARE(labels.size(), fixture::EditorLabels);
+    QCOMPARE(labels.size(), fixture::editorLabelCount());
     for (const QLabel *label : labels) {
         if (label->objectName() == QStringLiteral("imgTitle"))
             continue;

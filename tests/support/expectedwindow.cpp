@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/support/expectedwindow.h"
 
+#include <algorithm>
+
 namespace fixture {
 
 namespace {
@@ -112,6 +114,21 @@ QStringList editorTabOrder(const TestGame &game)
     const QStringList hidden = hiddenControls(game);
     order.removeIf([&hidden](const QString &name) { return hidden.contains(name); });
     return order;
+}
+
+int editorTextFieldCount()
+{
+    const QList<ExpectedControl> controls = editorControlsAfterAFailedLoad();
+    return int(std::ranges::count_if(
+        controls, [](const ExpectedControl &control) { return control.name.startsWith("txt"); }));
+}
+
+int editorLabelCount()
+{
+    const QList<ExpectedControl> controls = editorControlsAfterAFailedLoad();
+    return int(std::ranges::count_if(controls, [](const ExpectedControl &control) {
+        return control.name.startsWith("lbl") || control.name == QLatin1String("imgTitle");
+    }));
 }
 
 } // namespace fixture

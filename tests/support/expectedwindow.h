@@ -39,9 +39,9 @@ QStringList hiddenControls(const TestGame &game);
 // The controls the Tab key visits in a window of the game, from the name field on.
 QStringList editorTabOrder(const TestGame &game);
 
-// The text fields of every window, the uses boxes among them; its labels, the title picture
-// among them.
-constexpr int EditorTextFields = 19;
-constexpr int EditorLabels = 21;
+// How many text fields every window has, the uses boxes among them, and how many labels, the
+// title picture among them.
+int editorTextFieldCount();
+int editorLabelCount();
 
 } // namespace fixture
