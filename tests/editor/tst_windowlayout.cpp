@@ -145,7 +145,7 @@ void TestWindowLayout::editorControlsStandWhereTheyBelong()
 }
 
 // The editor window's background is black and every label's text yellow (255, 255, 0) on it,
-// drawn so, in each game's window.
+// drawn so where it is shown.
 void TestWindowLayout::editorShowsYellowLabelsOnBlack()
 {
     const QString path = m_session.write("THIEVES.INF", roster({quenfar3Sample(1, "Alpha")}));
@@ -163,6 +163,9 @@ void TestWindowLayout::editorShowsYellowLabelsOnBlack()
         if (label->objectName() == QStringLiteral("imgTitle"))
             continue;
         QCOMPARE(label->palette().color(QPalette::WindowText), QColor(255, 255, 0));
+        // A label of a field the game does not keep is not drawn.
+        if (label->isHidden())
+            continue;
         const qreal scale = drawn.devicePixelRatio();
         const QRect place(label->geometry().topLeft() * scale, label->size() * scale);
         QVERIFY2(showsYellowOnBlack(drawn, place), qPrintable(label->objectName()));
