@@ -19,6 +19,12 @@ quenfar::CharacterSheet validSheet(quenfar::GameKind kind)
         sheet.Item[slot] = testGame(kind).validItems[slot];
         sheet.ItemExtra[slot] = QString::number(200 + slot);
     }
+    // A number of the game's that has no value above yet gets one its width holds.
+    for (const Place &place : testGame(kind).layout.loadOrder) {
+        QString *text = sheet.text(place.field);
+        if (text && text->isEmpty())
+            *text = QStringLiteral("77");
+    }
     return sheet;
 }
 
