@@ -74,64 +74,66 @@ Layout quenfar3()
 constexpr std::array<int, 12> CodesFrom100 = {100, 101, 102, 103, 104, 105,
                                               106, 107, 108, 109, 110, 111};
 
+// Every game, in the order of their numbers, one row each.
+const TestGame Games[] = {
+    {
+        .kind = GameKind::QF1,
+        .title = QStringLiteral("Quenfar 1"),
+        .layout = quenfar1(),
+        .recordSize = 0,
+        .presetsUses = false,
+        .fileName = QStringLiteral("hero.tpw"),
+        .filter = QStringLiteral("Quenfar 1 (*.tpw)"),
+        .menuCaption = QStringLiteral("Edit a Quenfar &1 Character"),
+        .namedLike = QStringLiteral("a name ending in .tpw"),
+        .sample = quenfar1Sample(),
+        .fileLength = 96,
+        .sampleRecords = {},
+        .validItems = CodesFrom100,
+        .outerSize = QSize(417, 308),
+        .titleLeft = 60,
+    },
+    {
+        .kind = GameKind::QF2,
+        .title = QStringLiteral("Quenfar 2"),
+        .layout = quenfar2(),
+        .recordSize = 0,
+        .presetsUses = true,
+        .fileName = QStringLiteral("rogue.tw"),
+        .filter = QStringLiteral("Quenfar 2 (*.tw)"),
+        .menuCaption = QStringLiteral("Edit a Quenfar &2 Character"),
+        .namedLike = QStringLiteral("a name ending in .tw"),
+        .sample = quenfar2Sample(),
+        .fileLength = 96,
+        .sampleRecords = {},
+        .validItems = CodesFrom100,
+        .outerSize = QSize(467, 308),
+        .titleLeft = 85,
+    },
+    {
+        .kind = GameKind::QF3,
+        .title = QStringLiteral("Quenfar 3"),
+        .layout = quenfar3(),
+        .recordSize = RecordSize,
+        .presetsUses = false,
+        .fileName = QStringLiteral("THIEVES.INF"),
+        .filter = QStringLiteral("Quenfar 3 (Thieves.inf)"),
+        .menuCaption = QStringLiteral("Edit a Quenfar &3 Character"),
+        .namedLike = QStringLiteral("the name thieves.inf"),
+        .sample = quenfar3Sample(2, "Beta"),
+        .fileLength = 0,
+        .sampleRecords = {quenfar3Sample(1, "Alpha"), quenfar3Sample(2, "Beta"),
+                          quenfar3Sample(3, "Gamma")},
+        .validItems = CodesFrom100,
+        .outerSize = QSize(466, 400),
+        .titleLeft = 84,
+    },
+};
+
+static_assert(std::size(Games) == quenfar::GameCount, "a row for every game");
+
 const TestGame *findTestGame(GameKind kind)
 {
-    // In the order of the games' numbers, one row for each game.
-    static const TestGame Games[] = {
-        {
-            .kind = GameKind::QF1,
-            .title = QStringLiteral("Quenfar 1"),
-            .layout = quenfar1(),
-            .recordSize = 0,
-            .presetsUses = false,
-            .fileName = QStringLiteral("hero.tpw"),
-            .filter = QStringLiteral("Quenfar 1 (*.tpw)"),
-            .menuCaption = QStringLiteral("Edit a Quenfar &1 Character"),
-            .namedLike = QStringLiteral("a name ending in .tpw"),
-            .sample = quenfar1Sample(),
-            .fileLength = 96,
-            .sampleRecords = {},
-            .validItems = CodesFrom100,
-            .outerSize = QSize(417, 308),
-            .titleLeft = 60,
-        },
-        {
-            .kind = GameKind::QF2,
-            .title = QStringLiteral("Quenfar 2"),
-            .layout = quenfar2(),
-            .recordSize = 0,
-            .presetsUses = true,
-            .fileName = QStringLiteral("rogue.tw"),
-            .filter = QStringLiteral("Quenfar 2 (*.tw)"),
-            .menuCaption = QStringLiteral("Edit a Quenfar &2 Character"),
-            .namedLike = QStringLiteral("a name ending in .tw"),
-            .sample = quenfar2Sample(),
-            .fileLength = 96,
-            .sampleRecords = {},
-            .validItems = CodesFrom100,
-            .outerSize = QSize(467, 308),
-            .titleLeft = 85,
-        },
-        {
-            .kind = GameKind::QF3,
-            .title = QStringLiteral("Quenfar 3"),
-            .layout = quenfar3(),
-            .recordSize = RecordSize,
-            .presetsUses = false,
-            .fileName = QStringLiteral("THIEVES.INF"),
-            .filter = QStringLiteral("Quenfar 3 (Thieves.inf)"),
-            .menuCaption = QStringLiteral("Edit a Quenfar &3 Character"),
-            .namedLike = QStringLiteral("the name thieves.inf"),
-            .sample = quenfar3Sample(2, "Beta"),
-            .fileLength = 0,
-            .sampleRecords = {quenfar3Sample(1, "Alpha"), quenfar3Sample(2, "Beta"),
-                              quenfar3Sample(3, "Gamma")},
-            .validItems = CodesFrom100,
-            .outerSize = QSize(466, 400),
-            .titleLeft = 84,
-        },
-    };
-    static_assert(std::size(Games) == quenfar::GameCount, "a row for every game");
     const int number = quenfar::gameNumber(kind);
     if (number < 1 || number > int(std::size(Games)))
         return nullptr;
