@@ -2,6 +2,7 @@
 #include "bench/benchfixtures.h"
 
 #include "charfile/gamelayout.h"
+#include "tests/support/testgames.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -31,19 +32,6 @@ bool writeBytes(const QString &path, const QByteArray &bytes)
     return false;
 }
 
-QString fileName(GameKind kind)
-{
-    switch (kind) {
-    case GameKind::QF1:
-        return QStringLiteral("Aldric.tpw");
-    case GameKind::QF2:
-        return QStringLiteral("Brenna.tw");
-    case GameKind::QF3:
-        break;
-    }
-    return QStringLiteral("THIEVES.INF");
-}
-
 } // namespace
 
 CharacterSheet sampleSheet(GameKind kind)
@@ -66,7 +54,9 @@ CharacterSheet sampleSheet(GameKind kind)
 
 CharacterLocation characterLocation(const QString &folder, GameKind kind)
 {
-    return {kind, folder + u'/' + fileName(kind), gameInfo(kind).isRoster() ? OpenedRecord : 0};
+    // The file the tests name the game's (tests/support/testgames.cpp).
+    return {kind, folder + u'/' + fixture::testGame(kind).fileName,
+            gameInfo(kind).isRoster() ? OpenedRecord : 0};
 }
 
 CharacterLocation largeCharacterLocation(const QString &folder)

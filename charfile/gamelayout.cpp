@@ -11,8 +11,9 @@ namespace {
 GameLayout build(const GameInfo &game)
 {
     GameLayout layout{game, 0, {}};
-    auto add = [&layout](FieldKind kind, int slot, int offset, Encoding encoding) {
-        layout.fields.append({{kind, slot}, offset, encoding});
+    auto add = [&layout](FieldKind kind, int slot, std::optional<int> offset, Encoding encoding) {
+        if (offset)
+            layout.fields.append({{kind, slot}, *offset, encoding});
     };
     const int itemSlots = layout.game.itemSlots;
     const LayoutTable &table = game.layout;
@@ -46,6 +47,11 @@ GameLayout build(const GameInfo &game)
 }
 
 } // namespace
+
+bool GameLayout::keeps(SheetField field) const
+{
+    return std::ranges::find(fields, field, &FieldPlace::field) != fields.end();
+}
 
 int byteCountOf(const FieldPlace &place)
 {

@@ -36,6 +36,10 @@ struct GameLayout {
     // The bytes from the start of the character's data that the fields lie in.
     int span;
     QList<FieldPlace> fields;
+
+    // Whether the game keeps the field: one its layout table gives no offset, or a slot beyond
+    // the game's, is not the game's.
+    bool keeps(SheetField field) const;
 };
 
 const GameLayout &layoutOf(GameKind kind);

@@ -176,8 +176,8 @@ QLocale playersLocale()
 }
 
 CharacterForm::CharacterForm(const GameInfo &game, QWidget *window)
-    : QObject(window), m_game(game), m_window(window), m_labels(formFields().size()),
-      m_controls(formFields().size())
+    : QObject(window), m_game(game), m_layout(layoutOf(game.kind)), m_window(window),
+      m_labels(formFields().size()), m_controls(formFields().size())
 {
     createHeadings();
     const QList<FormField> &fields = formFields();
@@ -270,7 +270,7 @@ void CharacterForm::createItemSelector(qsizetype index)
     combo->setGeometry(formField.place);
     combo->setPalette(windowPalette());
     // Selectors the game lacks keep the empty list a selector comes with.
-    if (slot <= m_game.itemSlots)
+    if (m_layout.keeps(formField.field))
         combo->setModel(m_itemNames);
     combo->setMaxVisibleItems(16);
     connect(combo, &QComboBox::currentIndexChanged, this,
@@ -358,14 +358,12 @@ void CharacterForm::showTexts(const CharacterSheet &sheet)
 
 void CharacterForm::showOnlyTheGamesFields()
 {
-    if (!m_game.hasUses)
+    // The heading stands over the first slot's uses.
+    if (!m_layout.keeps({FieldKind::ItemExtra, 1}))
         lblItemExtra->hide();
     const QList<FormField> &fields = formFields();
     for (qsizetype index = 0; index < fields.size(); ++index) {
-        const SheetField field = fields[index].field;
-        const bool gamesField = field.slot <= m_game.itemSlots &&
-                                (field.kind != FieldKind::ItemExtra || m_game.hasUses);
-        if (gamesField)
+        if (m_layout.keeps(fields[index].field))
             continue;
         if (m_labels[index])
             m_labels[index]->hide();

@@ -4,6 +4,7 @@
 #include "charfile/characterfile.h"
 #include "charfile/charactersheet.h"
 #include "charfile/gameinfo.h"
+#include "charfile/gamelayout.h"
 
 #include <QFont>
 #include <QList>
@@ -40,8 +41,10 @@ public:
     void showLoadStep(const quenfar::LoadStep &step);
     // Puts the sheet's texts into the text fields that hold other texts.
     void showTexts(const quenfar::CharacterSheet &sheet);
-    // Hides the slots and the uses column the game does not have.
+    // Hides the controls of the fields the game's layout does not keep.
     void showOnlyTheGamesFields();
+    // Whether the game keeps the field, so that its control is the game's.
+    bool keeps(quenfar::SheetField field) const { return m_layout.keeps(field); }
     // The fields show what they hold and take no edits.
     void lock();
     void centreTitle(int outerWidth);
@@ -66,6 +69,8 @@ private:
     qsizetype indexOf(quenfar::SheetField field) const;
 
     const quenfar::GameInfo &m_game;
+    // Which fields the game keeps, and so which controls its window shows.
+    const quenfar::GameLayout &m_layout;
     QWidget *m_window;
     QLabel *imgTitle = nullptr;
     QLabel *lblItemExtra = nullptr;

@@ -181,15 +181,17 @@ void frmMain::followCharacterTo(int recordNumber)
 void frmMain::showSheet(const CharacterSheet &sheet)
 {
     // The items first: picking a Quenfar 2 item presets its uses, which the sheet's then replace.
-    for (int slot = 1; slot <= m_game.itemSlots; ++slot)
-        m_form->showLoadStep({{FieldKind::Item, slot}, {}, sheet.Item[slot - 1]});
+    for (int slot = 1; slot <= CharacterSheet::SlotCount; ++slot) {
+        if (m_form->keeps({FieldKind::Item, slot}))
+            m_form->showLoadStep({{FieldKind::Item, slot}, {}, sheet.Item[slot - 1]});
+    }
     m_form->showTexts(sheet);
 }
 
 void frmMain::itemSelected(int slot, int code)
 {
     // Only items that carry a uses flag preset their slot's uses.
-    if (slot <= m_game.itemSlots && strItems.hasUsesFlag(code))
+    if (m_form->keeps({FieldKind::ItemExtra, slot}) && strItems.hasUsesFlag(code))
         m_form->textField({FieldKind::ItemExtra, slot})
             ->setText(strItems.presetsUses(code) ? QStringLiteral("255") : QStringLiteral("0"));
     blnDirty = true;

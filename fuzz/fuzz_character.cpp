@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // One game's character loads and saves, fed arbitrary bytes as the character file (for Quenfar 3,
-// as the roster). The game comes from FUZZ_GAME (1, 2 or 3) at compile time.
+// as the roster). The game comes from FUZZ_GAME (1 to GameCount) at compile time.
 #include "fuzz/fuzzsupport.h"
 
 #include <QLocale>
@@ -13,7 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     static const QLocale locale(QLocale::English, QLocale::UnitedStates);
     std::mt19937_64 random = randomFromInput(data, size);
-    const int recordNumber = Kind == GameKind::QF3 ? randomRecordNumber(qint64(size), random) : 0;
+    const int recordNumber =
+        expectedLayout(Kind).recordSize != 0 ? randomRecordNumber(qint64(size), random) : 0;
 
     QByteArray file(reinterpret_cast<const char *>(data), qsizetype(size));
     checkLoadAndSaveBack(Kind, recordNumber, file, locale);

@@ -5,8 +5,10 @@
 #include "charfile/gamelayout.h"
 #include "charfile/numberrules.h"
 #include "tests/support/memoryfileaccess.h"
+#include "tests/support/testgames.h"
 #include "tests/support/testlayout.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -32,13 +34,8 @@ namespace {
 ExpectedLayout makeLayout(GameKind kind)
 {
     const fixture::Layout tested = fixture::layoutFor(kind);
-    ExpectedLayout layout{kind,
-                          tested.itemSlots,
-                          false,
-                          tested.highestCode,
-                          kind == GameKind::QF3 ? fixture::RecordSize : 0,
-                          tested.end,
-                          {}};
+    ExpectedLayout layout{kind, tested.highestCode, fixture::testGame(kind).recordSize, tested.end,
+                          {},   tested.loadOrder};
     auto mark = [&layout](int first, int count, ByteRole role) {
         for (int offset = first; offset < first + count; ++offset)
             layout.roles[offset] = role;
@@ -56,7 +53,6 @@ ExpectedLayout makeLayout(GameKind kind)
             mark(place.offset, 1, ByteRole::ItemCode);
             break;
         case fixture::Width::Uses:
-            layout.hasUses = true;
             mark(place.offset, 1, ByteRole::Uses);
             break;
         }
@@ -112,32 +108,31 @@ QString randomText(std::mt19937_64 &random, qint64 value, const QLocale &locale)
     }
 }
 
-bool sameFields(const ExpectedLayout &layout, const CharacterSheet &a, const CharacterSheet &b)
+// A field's value in the sheet, as text: an item by its code.
+QString valueOf(const CharacterSheet &sheet, SheetField field)
 {
-    if (a.Name != b.Name || a.Experience != b.Experience || a.Gold != b.Gold ||
-        a.HitPointsMax != b.HitPointsMax || a.HitPointsCurrent != b.HitPointsCurrent ||
-        a.SpellPointsMax != b.SpellPointsMax || a.SpellPointsCurrent != b.SpellPointsCurrent)
-        return false;
-    for (int slot = 0; slot < layout.slotCount; ++slot) {
-        if (a.Item[slot] != b.Item[slot])
-            return false;
-        if (layout.hasUses && a.ItemExtra[slot] != b.ItemExtra[slot])
-            return false;
-    }
-    return true;
+    return field.kind == FieldKind::Item ? QString::number(sheet.Item[field.slot - 1])
+                                         : *sheet.text(field);
 }
 
+bool sameFields(const ExpectedLayout &layout, const CharacterSheet &a, const CharacterSheet &b)
+{
+    return std::all_of(layout.fields.cbegin(), layout.fields.cend(),
+                       [&](const fixture::Place &place) {
+                           return valueOf(a, place.field) == valueOf(b, place.field);
+                       });
+}
+
+// Every field of the sheet, the game's or not.
 QByteArray describe(const CharacterSheet &sheet)
 {
-    QStringList parts{sheet.Name,
-                      sheet.Experience,
-                      sheet.Gold,
-                      sheet.HitPointsMax,
-                      sheet.HitPointsCurrent,
-                      sheet.SpellPointsMax,
-                      sheet.SpellPointsCurrent};
-    for (int slot = 0; slot < CharacterSheet::SlotCount; ++slot)
-        parts << QString::number(sheet.Item[slot]) + QLatin1Char('/') + sheet.ItemExtra[slot];
+    QStringList parts;
+    for (std::size_t kind = 0; kind < FieldKindCount; ++kind) {
+        const bool perSlot =
+            FieldKind(kind) == FieldKind::Item || FieldKind(kind) == FieldKind::ItemExtra;
+        for (int slot = perSlot ? 1 : 0; slot <= (perSlot ? CharacterSheet::SlotCount : 0); ++slot)
+            parts << valueOf(sheet, {FieldKind(kind), slot});
+    }
     return parts.join(QLatin1Char('|')).toUtf8();
 }
 
@@ -158,9 +153,9 @@ LoadResult loadChecked(const ExpectedLayout &layout, int recordNumber, QByteArra
                  recordNumber, qlonglong(file.size()), result.ok, qPrintable(result.error));
     FUZZ_REQUIRE(result.ok || !result.error.isEmpty(), "a failed load gave no reason");
     if (result.ok) {
-        const int fields = 1 + 6 + layout.slotCount * (layout.hasUses ? 2 : 1);
-        FUZZ_REQUIRE(result.steps.size() == fields, "the load read %lld fields, not %d",
-                     qlonglong(result.steps.size()), fields);
+        FUZZ_REQUIRE(result.steps.size() == layout.fields.size(),
+                     "the load read %lld fields, not %lld", qlonglong(result.steps.size()),
+                     qlonglong(layout.fields.size()));
         for (const LoadStep &step : result.steps) {
             if (step.field.kind == FieldKind::Item)
                 FUZZ_REQUIRE(step.itemCode >= 0 && step.itemCode <= layout.highestItemCode,
@@ -213,7 +208,7 @@ const ExpectedLayout &expectedLayout(GameKind kind)
 {
     static const std::vector<ExpectedLayout> layouts = [] {
         std::vector<ExpectedLayout> all;
-        for (const GameKind game : fixture::AllGames)
+        for (const GameKind game : fixture::gameKinds())
             all.push_back(makeLayout(game));
         return all;
     }();
@@ -261,16 +256,26 @@ ValidSheet randomValidSheet(GameKind kind, std::mt19937_64 &random, const QLocal
     };
     CharacterSheet &sheet = valid.sheet;
     CharacterSheet &loaded = valid.asLoaded;
-    number(sheet.Experience, loaded.Experience, INT32_MIN, INT32_MAX);
-    number(sheet.Gold, loaded.Gold, INT32_MIN, INT32_MAX);
-    number(sheet.HitPointsMax, loaded.HitPointsMax, INT16_MIN, INT16_MAX);
-    number(sheet.HitPointsCurrent, loaded.HitPointsCurrent, INT16_MIN, INT16_MAX);
-    number(sheet.SpellPointsMax, loaded.SpellPointsMax, INT16_MIN, INT16_MAX);
-    number(sheet.SpellPointsCurrent, loaded.SpellPointsCurrent, INT16_MIN, INT16_MAX);
-    for (int slot = 0; slot < layout.slotCount; ++slot) {
-        sheet.Item[slot] = loaded.Item[slot] = pick(random, 0, layout.highestItemCode);
-        if (layout.hasUses)
-            number(sheet.ItemExtra[slot], loaded.ItemExtra[slot], 0, 255);
+    // Every field the game keeps, each within the range of its width.
+    for (const fixture::Place &place : layout.fields) {
+        const SheetField field = place.field;
+        switch (place.width) {
+        case fixture::Width::Name:
+            break;
+        case fixture::Width::Code:
+            sheet.Item[field.slot - 1] = loaded.Item[field.slot - 1] =
+                pick(random, 0, layout.highestItemCode);
+            break;
+        case fixture::Width::Int16:
+            number(*sheet.text(field), *loaded.text(field), INT16_MIN, INT16_MAX);
+            break;
+        case fixture::Width::Int32:
+            number(*sheet.text(field), *loaded.text(field), INT32_MIN, INT32_MAX);
+            break;
+        case fixture::Width::Uses:
+            number(*sheet.text(field), *loaded.text(field), 0, 255);
+            break;
+        }
     }
     return valid;
 }

@@ -4,6 +4,7 @@
 #include "charfile/characterfile.h"
 #include "charfile/charactersheet.h"
 #include "charfile/gamekind.h"
+#include "tests/support/testlayout.h"
 
 #include <QByteArray>
 #include <QLocale>
@@ -32,12 +33,12 @@ enum class ByteRole : quint8 { Other, Name, Number, ItemCode, Uses, Zero };
 // from the start of the character: the file, or the record of a roster.
 struct ExpectedLayout {
     quenfar::GameKind kind;
-    int slotCount;
-    bool hasUses;
     int highestItemCode;
     int recordSize; // 0 for a file of one character
     int end;        // one past the last byte a load reads
     std::array<ByteRole, 120> roles{};
+    // Every field the load reads, in the order it reads them, with its width.
+    QList<fixture::Place> fields;
 
     ByteRole roleAt(qint64 offset) const;
     qint64 start(int recordNumber) const;

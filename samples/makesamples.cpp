@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Writes one sample character of each game, with invented values, into the folder given as the
-// only argument: Aldric.tpw (Quenfar 1), Brenna.tw (Quenfar 2) and a THIEVES.INF roster.
+// Writes one sample file of each game, with invented characters, into the folder given as the only
+// argument: Aldric.tpw (Quenfar 1), Brenna.tw (Quenfar 2) and a THIEVES.INF roster.
 #include "charfile/characterfile.h"
 
 #include <QCoreApplication>
@@ -8,6 +8,9 @@
 #include <QFile>
 #include <QLocale>
 #include <QTextStream>
+
+#include <iterator>
+#include <span>
 
 using namespace quenfar;
 
@@ -24,7 +27,6 @@ QByteArray otherData(int length, int seed)
 }
 
 struct Sample {
-    GameKind kind;
     const char *name;
     const char *experience;
     const char *gold;
@@ -53,11 +55,11 @@ CharacterSheet sheetOf(const Sample &sample)
 
 // Writes a sample into a file of the given length: a file of its own, or one record of a roster
 // (the first record makes the file).
-bool writeSample(const QString &path, int length, const Sample &sample, int record)
+bool writeSample(const QString &path, int length, GameKind kind, const Sample &sample, int record)
 {
-    const CharacterLocation location{sample.kind, path, record};
+    const CharacterLocation location{kind, path, record};
     const CharacterSheet sheet = sheetOf(sample);
-    const int seed = gameNumber(sample.kind);
+    const int seed = gameNumber(kind);
     QFile file(path);
     if (record <= 1) {
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
@@ -69,6 +71,88 @@ bool writeSample(const QString &path, int length, const Sample &sample, int reco
     if (!saved.ok)
         QTextStream(stderr) << path << ": " << saved.error << '\n';
     return saved.ok;
+}
+
+constexpr Sample Aldric[] = {
+    {"Aldric", "48210", "1375", "84", "32", {3, 10, 12, 17, 1, 28, 40, 0}, {}},
+};
+constexpr Sample Brenna[] = {
+    {"Brenna",
+     "310550",
+     "22040",
+     "146",
+     "95",
+     {23, 24, 25, 33, 41, 1, 18, 0},
+     {255, 255, 255, 255, 12, 7, 0, 0}},
+};
+constexpr Sample Roster[] = {
+    {"Corwin",
+     "1250400",
+     "88310",
+     "212",
+     "0",
+     {48, 49, 59, 50, 51, 1, 22, 134, 145, 0, 0, 0},
+     {0, 0, 0, 0, 0, 30, 99, 3, 1, 0, 0, 0}},
+    {"Dervla",
+     "982001",
+     "41000",
+     "121",
+     "188",
+     {63, 46, 104, 86, 185, 116, 143, 0, 0, 0, 0, 0},
+     {0, 0, 12, 0, 0, 5, 20, 0, 0, 0, 0, 0}},
+    {"Eamon",
+     "1104500",
+     "19995",
+     "150",
+     "166",
+     {74, 92, 139, 75, 84, 85, 22, 141, 0, 0, 0, 0},
+     {0, 40, 25, 0, 0, 0, 60, 1, 0, 0, 0, 0}},
+    {"Fiadh",
+     "1433020",
+     "120700",
+     "98",
+     "240",
+     {81, 87, 131, 218, 203, 195, 209, 1, 0, 0, 0, 0},
+     {0, 9, 0, 0, 0, 2, 0, 50, 0, 0, 0, 0}},
+};
+
+// One file of each game, in the order of their numbers: its name, its length for a file of one
+// character (a roster is as long as its records), and its characters.
+struct SampleFile {
+    GameKind kind;
+    const char *fileName;
+    int length;
+    std::span<const Sample> characters;
+};
+
+constexpr SampleFile Files[] = {
+    {GameKind::QF1, "Aldric.tpw", 128, Aldric},
+    {GameKind::QF2, "Brenna.tw", 112, Brenna},
+    {GameKind::QF3, "THIEVES.INF", 0, Roster},
+};
+
+constexpr bool inNumberOrder()
+{
+    for (std::size_t index = 0; index < std::size(Files); ++index) {
+        if (gameNumber(Files[index].kind) != int(index) + 1)
+            return false;
+    }
+    return true;
+}
+
+static_assert(std::size(Files) == GameCount, "a sample file for every game");
+static_assert(inNumberOrder(), "the sample files in the order of the games' numbers");
+
+bool writeFile(const QDir &folder, const SampleFile &file)
+{
+    const QString path = folder.filePath(QString::fromLatin1(file.fileName));
+    if (!gameInfo(file.kind).isRoster())
+        return writeSample(path, file.length, file.kind, file.characters.front(), 0);
+    const int length = gameInfo(file.kind).recordSize * int(file.characters.size());
+    bool ok = true;
+    for (std::size_t record = 1; record <= file.characters.size(); ++record)
+        ok = writeSample(path, length, file.kind, file.characters[record - 1], int(record)) && ok;
+    return ok;
 }
 
 } // namespace
@@ -83,57 +167,8 @@ int main(int argc, char *argv[])
     const QDir folder(QString::fromLocal8Bit(argv[1]));
     if (!folder.mkpath(QStringLiteral(".")))
         return 1;
-
-    const Sample aldric{
-        GameKind::QF1, "Aldric", "48210", "1375", "84", "32", {3, 10, 12, 17, 1, 28, 40, 0}, {}};
-    const Sample brenna{GameKind::QF2,
-                        "Brenna",
-                        "310550",
-                        "22040",
-                        "146",
-                        "95",
-                        {23, 24, 25, 33, 41, 1, 18, 0},
-                        {255, 255, 255, 255, 12, 7, 0, 0}};
-    const Sample roster[] = {
-        {GameKind::QF3,
-         "Corwin",
-         "1250400",
-         "88310",
-         "212",
-         "0",
-         {48, 49, 59, 50, 51, 1, 22, 134, 145, 0, 0, 0},
-         {0, 0, 0, 0, 0, 30, 99, 3, 1, 0, 0, 0}},
-        {GameKind::QF3,
-         "Dervla",
-         "982001",
-         "41000",
-         "121",
-         "188",
-         {63, 46, 104, 86, 185, 116, 143, 0, 0, 0, 0, 0},
-         {0, 0, 12, 0, 0, 5, 20, 0, 0, 0, 0, 0}},
-        {GameKind::QF3,
-         "Eamon",
-         "1104500",
-         "19995",
-         "150",
-         "166",
-         {74, 92, 139, 75, 84, 85, 22, 141, 0, 0, 0, 0},
-         {0, 40, 25, 0, 0, 0, 60, 1, 0, 0, 0, 0}},
-        {GameKind::QF3,
-         "Fiadh",
-         "1433020",
-         "120700",
-         "98",
-         "240",
-         {81, 87, 131, 218, 203, 195, 209, 1, 0, 0, 0, 0},
-         {0, 9, 0, 0, 0, 2, 0, 50, 0, 0, 0, 0}},
-    };
-
-    bool ok = writeSample(folder.filePath(QStringLiteral("Aldric.tpw")), 128, aldric, 0);
-    ok = writeSample(folder.filePath(QStringLiteral("Brenna.tw")), 112, brenna, 0) && ok;
-    const QString rosterPath = folder.filePath(QStringLiteral("THIEVES.INF"));
-    const int rosterLength = 120 * int(std::size(roster));
-    for (int record = 1; record <= int(std::size(roster)); ++record)
-        ok = writeSample(rosterPath, rosterLength, roster[record - 1], record) && ok;
+    bool ok = true;
+    for (const SampleFile &file : Files)
+        ok = writeFile(folder, file) && ok;
     return ok ? 0 : 1;
 }

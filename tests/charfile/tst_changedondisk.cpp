@@ -7,6 +7,7 @@
 #include "charfile/numberrules.h"
 #include "charfile/sheetmerge.h"
 #include "tests/support/memoryfileaccess.h"
+#include "tests/support/testgames.h"
 #include "tests/support/testlayout.h"
 
 #include <QTest>
@@ -51,15 +52,7 @@ const Character Delta = sample(4, "Delta");
 // The file the tests start from: Beta in a file of its own, or in record 2 of Alpha, Beta, Gamma.
 QByteArray startingFile(GameKind kind)
 {
-    switch (kind) {
-    case GameKind::QF1:
-        return fixture::quenfar1File(Beta);
-    case GameKind::QF2:
-        return fixture::quenfar2File(Beta);
-    case GameKind::QF3:
-        return fixture::roster({Alpha, Beta, Gamma});
-    }
-    return {};
+    return fixture::testGame(kind).fileWith(Beta, Alpha, Gamma);
 }
 
 CharacterLocation locationOf(GameKind kind, int record = 2)
@@ -68,7 +61,7 @@ CharacterLocation locationOf(GameKind kind, int record = 2)
     return {kind,
             QString::fromLatin1(QTest::currentTestFunction()) + QLatin1Char('/') +
                 QString::fromLatin1(QTest::currentDataTag()),
-            kind == GameKind::QF3 ? record : 0};
+            fixture::testGame(kind).isRoster() ? record : 0};
 }
 
 // Edits written "Gold=5000", "Item3=7", "Name=Bert".
@@ -144,7 +137,7 @@ void TestChangedOnDisk::mergeTakesEachFieldFromTheSideThatChangedIt_data()
     // Values of the merged sheet.
     QTest::addColumn<QStringList>("merged");
 
-    for (const GameKind kind : fixture::AllGames) {
+    for (const GameKind kind : fixture::gameKinds()) {
         const QByteArray name = gameName(kind).toLatin1();
         const char *game = name.constData();
         QTest::addRow("%s the file changed a field the player left", game)
@@ -230,7 +223,7 @@ void TestChangedOnDisk::saveOverAChangeWritesThePlayersFieldsIntoTheFileAsItIs_d
     // What the save puts into the file as the game left it.
     QTest::addColumn<QStringList>("written");
 
-    for (const GameKind kind : fixture::AllGames) {
+    for (const GameKind kind : fixture::gameKinds()) {
         const QByteArray name = gameName(kind).toLatin1();
         const char *game = name.constData();
         QTest::addRow("%s the game changes fields the player left", game)
@@ -247,9 +240,12 @@ void TestChangedOnDisk::saveOverAChangeWritesThePlayersFieldsIntoTheFileAsItIs_d
         QTest::addRow("%s the player renames, the game changes gold", game)
             << kind << QStringList{"Name=Bert"} << QStringList{"Gold=222222"} << true
             << QStringList{"Gold"} << QStringList() << QStringList{"Name=Bert"};
+        const fixture::Layout layout = fixture::layoutFor(kind);
         QTest::addRow("%s only bytes the window does not show change", game)
-            << kind << QStringList{"Gold=5000"} << QStringList{"@20=104", "@90=105"} << false
-            << QStringList() << QStringList() << QStringList{"Gold=5000"};
+            << kind << QStringList{"Gold=5000"}
+            << QStringList{QStringLiteral("@%1=104").arg(fixture::byteBetweenTheFields(layout)),
+                           QStringLiteral("@%1=105").arg(fixture::byteAfterTheFields(layout))}
+            << false << QStringList() << QStringList() << QStringList{"Gold=5000"};
         QTest::addRow("%s the player types the stored number anew", game)
             << kind << QStringList{"HitPointsMax=40.0"} << QStringList{"HitPointsMax=99"} << true
             << QStringList{"HitPointsMax"} << QStringList() << QStringList();
@@ -409,14 +405,18 @@ void TestChangedOnDisk::fileOfOneCharacterHoldingAnotherOrCutShortIsNeverWritten
     // The file's length now, or -1 for Gamma's file in its place.
     QTest::addColumn<int>("length");
     QTest::addColumn<bool>("reloadable");
-    for (const GameKind kind : {GameKind::QF1, GameKind::QF2}) {
-        const QByteArray name = gameName(kind).toLatin1();
+    for (const fixture::TestGame &tested : fixture::testGames()) {
+        const QByteArray name = gameName(tested.kind).toLatin1();
         const char *game = name.constData();
-        QTest::addRow("%s another character", game) << kind << -1 << true;
-        QTest::addRow("%s cut inside the character", game) << kind << 40 << false;
-        QTest::addRow("%s cut to nothing", game) << kind << 0 << false;
+        if (tested.isRoster()) {
+            QTest::addRow("%s cut inside the record", game)
+                << tested.kind << int(tested.startOf(2)) + 40 << false;
+            continue;
+        }
+        QTest::addRow("%s another character", game) << tested.kind << -1 << true;
+        QTest::addRow("%s cut inside the character", game) << tested.kind << 40 << false;
+        QTest::addRow("%s cut to nothing", game) << tested.kind << 0 << false;
     }
-    QTest::newRow("QF3 cut inside the record") << GameKind::QF3 << RecordSize + 40 << false;
 }
 
 // A file that now holds another character, or ends before the character's end, gets no answer
@@ -435,7 +435,7 @@ void TestChangedOnDisk::fileOfOneCharacterHoldingAnotherOrCutShortIsNeverWritten
     QVERIFY2(loaded.ok, qPrintable(loaded.error));
     const CharacterSheet sheet = playersSheet(loaded, {"Gold=5000"});
     if (length < 0)
-        bytes = kind == GameKind::QF1 ? fixture::quenfar1File(Gamma) : fixture::quenfar2File(Gamma);
+        bytes = fixture::testGame(kind).fileWith(Gamma);
     else
         bytes.truncate(length);
     const QByteArray changed = bytes;
@@ -457,7 +457,7 @@ void TestChangedOnDisk::fileOfOneCharacterHoldingAnotherOrCutShortIsNeverWritten
 void TestChangedOnDisk::fileChangedAgainAfterTheQuestionIsAskedAgainAgainstTheSameBase_data()
 {
     QTest::addColumn<GameKind>("kind");
-    for (const GameKind kind : fixture::AllGames)
+    for (const GameKind kind : fixture::gameKinds())
         QTest::newRow(qPrintable(gameName(kind))) << kind;
 }
 
@@ -607,7 +607,7 @@ void TestChangedOnDisk::ownWritesAreKnownByTheirPlaceInTheRoster()
 void TestChangedOnDisk::anotherWindowOnTheSameCharacterMayRenameIt_data()
 {
     QTest::addColumn<GameKind>("kind");
-    for (const GameKind kind : fixture::AllGames)
+    for (const GameKind kind : fixture::gameKinds())
         QTest::newRow(qPrintable(gameName(kind))) << kind;
 }
 

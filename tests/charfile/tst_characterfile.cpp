@@ -3,6 +3,7 @@
 #include "charfile/numberrules.h"
 #include "charfile/savehint.h"
 #include "tests/support/memoryfileaccess.h"
+#include "tests/support/testgames.h"
 #include "tests/support/testlayout.h"
 #include "tests/support/validsheet.h"
 
@@ -42,7 +43,7 @@ constexpr quint32 PropertySeed = 0x51E4F0A2;
 
 CharacterLocation locationOf(GameKind kind, const QString &path, int record = 1)
 {
-    return {kind, path, kind == GameKind::QF3 ? record : 0};
+    return {kind, path, fixture::testGame(kind).isRoster() ? record : 0};
 }
 
 // The steps a load of these bytes must give, worked out from the layout written in the test: every
@@ -130,7 +131,8 @@ QByteArray normalisedBySave(const Layout &layout, QByteArray file, qint64 start)
 // A file whose fields all hold zero, with a short name, as long as the game's data or one record.
 QByteArray plainCharacter(const Layout &layout)
 {
-    QByteArray bytes(layout.kind == GameKind::QF3 ? fixture::RecordSize : layout.end + 10, '\0');
+    const fixture::TestGame &game = fixture::testGame(layout.kind);
+    QByteArray bytes(game.isRoster() ? game.recordSize : layout.end + 10, '\0');
     bytes.replace(0, 4, QByteArrayView("Ann\0", 4));
     return bytes;
 }
@@ -169,10 +171,11 @@ qint64 randomIn(qint64 lowest, qint64 highest, QRandomGenerator &random)
 QString randomEditCase(QByteArray &bytes, quint32 seed)
 {
     QRandomGenerator random(seed);
-    static const Layout layouts[] = {fixture::quenfar1(), fixture::quenfar2(), fixture::quenfar3()};
-    const GameKind kind = GameKind(random.bounded(1, 4));
-    const Layout &layout = layouts[quenfar::gameNumber(kind) - 1];
-    const int record = kind == GameKind::QF3 ? random.bounded(1, 5) : 0;
+    const std::span<const fixture::TestGame> games = fixture::testGames();
+    const fixture::TestGame &game = games[random.bounded(qsizetype(games.size()))];
+    const GameKind kind = game.kind;
+    const Layout &layout = game.layout;
+    const int record = game.isRoster() ? random.bounded(1, 5) : 0;
     const CharacterLocation location = locationOf(kind, QStringLiteral("random"), record);
     const qint64 start = fixture::startOf(location.kind, location.recordNumber);
 
@@ -283,10 +286,16 @@ void TestCharacterFile::loadReadsEveryFieldFromItsOwnBytesInOrder_data()
     QTest::addColumn<GameKind>("kind");
     QTest::addColumn<int>("record");
 
-    QTest::newRow("QF1") << GameKind::QF1 << 0;
-    QTest::newRow("QF2 items before uses") << GameKind::QF2 << 0;
-    QTest::newRow("QF3 record 1, slot by slot") << GameKind::QF3 << 1;
-    QTest::newRow("QF3 record 2, slot by slot") << GameKind::QF3 << 2;
+    // Quenfar 2 reads the items before the uses, Quenfar 3 slot by slot.
+    for (const fixture::TestGame &game : fixture::testGames()) {
+        if (!game.isRoster()) {
+            QTest::newRow(qPrintable(gameName(game.kind))) << game.kind << 0;
+            continue;
+        }
+        for (int record : {1, 2})
+            QTest::addRow("%s record %d", qPrintable(gameName(game.kind)), record)
+                << game.kind << record;
+    }
 }
 
 void TestCharacterFile::loadReadsEveryFieldFromItsOwnBytesInOrder()
@@ -346,7 +355,7 @@ void TestCharacterFile::storedNumbersLoadAsSignedDecimalAndSaveBack_data()
         {"uses FF", uses1, QByteArray("\xFF"), "255"},
     };
     // A row for each game that has the field: Quenfar 1 has no uses.
-    for (GameKind kind : fixture::AllGames) {
+    for (GameKind kind : fixture::gameKinds()) {
         for (const Row &row : rows) {
             if (placeOf(fixture::layoutFor(kind), row.field).offset >= 0)
                 QTest::addRow("%s %s", qPrintable(gameName(kind)), row.name)
@@ -389,11 +398,12 @@ void TestCharacterFile::saveWithoutEditsChangesOnlyWhatItNormalises_data()
     QTest::addColumn<QByteArray>("file");
 
     QRandomGenerator random(PropertySeed);
-    for (GameKind kind : fixture::AllGames) {
-        const Layout layout = fixture::layoutFor(kind);
-        const int record = kind == GameKind::QF3 ? 2 : 0;
-        const int before = kind == GameKind::QF3 ? fixture::RecordSize : 0;
-        const int length = before + (kind == GameKind::QF3 ? 2 * fixture::RecordSize : 120);
+    for (const fixture::TestGame &game : fixture::testGames()) {
+        const GameKind kind = game.kind;
+        const Layout &layout = game.layout;
+        const int record = game.isRoster() ? 2 : 0;
+        const int before = game.isRoster() ? game.recordSize : 0;
+        const int length = before + (game.isRoster() ? 2 * game.recordSize : 120);
 
         QByteArray distinct = fixture::distinctBytes(length);
         QTest::addRow("%s distinct bytes", qPrintable(gameName(kind)))
@@ -446,7 +456,7 @@ void TestCharacterFile::shortFileFailsAtTheFieldTheOrderReachesAndIsNotWritten_d
     QTest::addColumn<GameKind>("kind");
     QTest::addColumn<int>("nameZeroAt");
 
-    for (GameKind kind : fixture::AllGames) {
+    for (GameKind kind : fixture::gameKinds()) {
         QTest::addRow("%s name fills its area", qPrintable(gameName(kind))) << kind << -1;
         QTest::addRow("%s name of three", qPrintable(gameName(kind))) << kind << 3;
     }
@@ -606,11 +616,11 @@ void TestCharacterFile::saveStoresEachTextAsItsRoundedNumber()
     QFETCH(QString, text);
     QFETCH(QByteArray, stored);
 
-    const Layout layout = fixture::quenfar2();
+    const Layout layout = fixture::layoutFor(GameKind::QF2);
     const CharacterLocation location = locationOf(GameKind::QF2, pathOf("char.tw"));
     QByteArray file = plainCharacter(layout);
     QVERIFY(fixture::writeWhole(location.path, file));
-    CharacterSheet sheet = validSheet();
+    CharacterSheet sheet = validSheet(GameKind::QF2);
     *sheet.text(field) = text;
 
     const SaveResult saved = quenfar::saveCharacter(location, sheet, locale);
@@ -702,7 +712,7 @@ void TestCharacterFile::saveRefusesAFieldOutsideItsLimitsAndWritesNothing()
     const CharacterLocation location = locationOf(kind, pathOf("char"));
     const QByteArray file = fixture::distinctBytes(layout.end + 5);
     QVERIFY(fixture::writeWhole(location.path, file));
-    CharacterSheet sheet = validSheet();
+    CharacterSheet sheet = validSheet(kind);
     if (field.kind == FieldKind::Item)
         sheet.Item[field.slot - 1] = code;
     else
@@ -768,7 +778,7 @@ void TestCharacterFile::refusalIsCheckedOnATidiedCopy()
     QFETCH(QString, text);
     QFETCH(QString, reason);
 
-    CharacterSheet sheet = validSheet();
+    CharacterSheet sheet = validSheet(kind);
     *sheet.text(field) = text;
     const std::optional<quenfar::SaveRefusal> refusal = quenfar::saveRefusal(kind, sheet, English);
     QCOMPARE(*sheet.text(field), text);
@@ -857,7 +867,7 @@ void TestCharacterFile::refusalIsOneValueThatSaveAndHintWord()
     QFETCH(QString, message);
     QFETCH(QString, hint);
 
-    CharacterSheet sheet = validSheet();
+    CharacterSheet sheet = validSheet(kind);
     if (field.kind == FieldKind::Item)
         sheet.Item[field.slot - 1] = CharacterSheet::NoSelection;
     else
@@ -935,7 +945,7 @@ void TestCharacterFile::nameAreaFollowsTheNameRules_data()
 
     const QByteArray nine("ABCDEFGHI\0jklmn", 15);
     const QByteArray full("ABCDEFGHIJKLMNO", 15);
-    for (GameKind kind : fixture::AllGames) {
+    for (GameKind kind : fixture::gameKinds()) {
         const QByteArray game = gameName(kind).toLatin1();
         QTest::addRow("%s nine then three", game.constData())
             << kind << nine << "ABCDEFGHI"
@@ -1025,7 +1035,7 @@ void TestCharacterFile::itemCodesBeyondTheListLoadAsNone()
     CharacterSheet sheet = quenfar::sheetFromLoad(result);
     for (int slot = 1; slot <= layout.itemSlots; ++slot) {
         QCOMPARE(sheet.Item[slot - 1], loaded);
-        if (kind != GameKind::QF1)
+        if (fixture::testGame(kind).hasUses())
             QCOMPARE(sheet.ItemExtra[slot - 1], QStringLiteral("3"));
     }
     const SaveResult saved = quenfar::saveCharacter(location, sheet, English);

@@ -6,6 +6,7 @@
 #include "charfile/roster.h"
 #include "tests/support/faultyfileaccess.h"
 #include "tests/support/lostwritefileaccess.h"
+#include "tests/support/testgames.h"
 #include "tests/support/testlayout.h"
 #include "tests/support/validsheet.h"
 
@@ -66,18 +67,19 @@ QString systemReason(int error)
 // from the zero that ends each name, so any byte a save touches shows.
 QByteArray characterBytes(GameKind kind)
 {
-    const int length = kind == GameKind::QF3 ? 3 * RecordSize : 100;
+    const fixture::TestGame &game = fixture::testGame(kind);
+    const int length = game.isRoster() ? 3 * game.recordSize : 100;
     QByteArray bytes(length, '\0');
     for (int i = 0; i < length; ++i)
         bytes[i] = char(1 + (i * 7) % 120);
-    for (int start = 0; start < length; start += kind == GameKind::QF3 ? RecordSize : length)
+    for (int start = 0; start < length; start += game.isRoster() ? game.recordSize : length)
         bytes.replace(start, 4, QByteArrayView("Ann\0", 4));
     return bytes;
 }
 
 CharacterLocation locationOf(GameKind kind, const QString &path)
 {
-    return {kind, path, kind == GameKind::QF3 ? 2 : 0};
+    return {kind, path, fixture::testGame(kind).sampleRecord()};
 }
 
 // What a test makes at a path that names no character file before it tries it.
@@ -124,7 +126,8 @@ bool renameOver(const QString &path, const QByteArray &bytes)
 bool changeOnDisk(DiskChange change, const CharacterLocation &location)
 {
     QByteArray bytes = readWhole(location.path);
-    const int piece = location.kind == GameKind::QF3 ? RecordSize : 10;
+    const fixture::TestGame &game = fixture::testGame(location.kind);
+    const int piece = game.isRoster() ? game.recordSize : 10;
     switch (change) {
     case DiskChange::RenamedOver:
         bytes.replace(1, 3, "xyz");
@@ -139,7 +142,7 @@ bool changeOnDisk(DiskChange change, const CharacterLocation &location)
         bytes[fixture::startOf(location.kind, location.recordNumber) + 90] = 'h';
         return writeWhole(location.path, bytes);
     case DiskChange::RecordRemoved:
-        if (location.kind != GameKind::QF3)
+        if (!game.isRoster())
             return writeWhole(location.path, bytes.chopped(piece));
         return writeWhole(location.path, bytes.first(piece) + bytes.sliced(2 * piece));
     case DiskChange::RecordAdded:
@@ -148,7 +151,7 @@ bool changeOnDisk(DiskChange change, const CharacterLocation &location)
         return writeWhole(location.path, bytes.first(piece) + bytes.sliced(2 * piece, piece) +
                                              bytes.sliced(piece, piece));
     case DiskChange::SavedByTheEditor: {
-        CharacterSheet other = validSheet();
+        CharacterSheet other = validSheet(location.kind);
         other.Name = QStringLiteral("Ann");
         other.Gold = QStringLiteral("55");
         return quenfar::saveCharacter(location, other, English).ok;
@@ -192,15 +195,15 @@ everyCall(const QList<FaultyFileAccess::Operation> &calls)
     return faults;
 }
 
-// Runs the call on a thread of its own and waits for it a generous while. A call still stuck then
-// is opening the FIFO, which is released by opening its other end, so the test fails instead of
-// hanging.
+// Runs the call on a thread of its own and waits for it three seconds, where it needs moments. A
+// call still stuck then is opening the FIFO, which is released by opening its other end, so the
+// test fails instead of hanging.
 template <typename Call> bool finishesWithoutBlocking(Call call, const QString &fifo)
 {
     std::packaged_task<void()> task(call);
     std::future<void> done = task.get_future();
     std::thread worker(std::move(task));
-    const bool finished = done.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+    const bool finished = done.wait_for(std::chrono::seconds(3)) == std::future_status::ready;
     if (!finished) {
         const int releasing = ::open(QFile::encodeName(fifo).constData(), O_RDWR | O_NONBLOCK);
         worker.join();
@@ -255,7 +258,7 @@ QList<Outcome> unprivilegedAttempts(const QString &folder)
     const LoadResult unreadableLoad = quenfar::loadCharacter({GameKind::QF1, unreadable, 0});
     outcomes.append({QStringLiteral("load unreadable"), unreadableLoad.ok, unreadableLoad.error});
     const SaveResult unreadableSave =
-        quenfar::saveCharacter({GameKind::QF1, unreadable, 0}, validSheet(), English);
+        quenfar::saveCharacter({GameKind::QF1, unreadable, 0}, validSheet(GameKind::QF1), English);
     outcomes.append({QStringLiteral("save unreadable"), unreadableSave.ok, unreadableSave.error});
 
     const RosterListing unreadableListing =
@@ -270,11 +273,12 @@ QList<Outcome> unprivilegedAttempts(const QString &folder)
     const LoadResult readOnlyLoad = quenfar::loadCharacter({GameKind::QF3, readOnly, 2});
     outcomes.append({QStringLiteral("load read-only"), readOnlyLoad.ok, readOnlyLoad.error});
     const SaveResult readOnlySave =
-        quenfar::saveCharacter({GameKind::QF3, readOnly, 2}, validSheet(), English);
+        quenfar::saveCharacter({GameKind::QF3, readOnly, 2}, validSheet(GameKind::QF3), English);
     outcomes.append({QStringLiteral("save read-only"), readOnlySave.ok, readOnlySave.error});
 
-    const SaveResult lockedFolderSave = quenfar::saveCharacter(
-        {GameKind::QF2, folder + QStringLiteral("/locked/inplace.tw"), 0}, validSheet(), English);
+    const SaveResult lockedFolderSave =
+        quenfar::saveCharacter({GameKind::QF2, folder + QStringLiteral("/locked/inplace.tw"), 0},
+                               validSheet(GameKind::QF2), English);
     outcomes.append(
         {QStringLiteral("save in read-only folder"), lockedFolderSave.ok, lockedFolderSave.error});
     return outcomes;
@@ -292,7 +296,8 @@ int fullDiskAttempts(const QString &folder)
     const QString roster = folder + QStringLiteral("/holes.inf");
     const int crossing = int(page / RecordSize) + 1;
     const int inHole = int((page + RecordSize - 1) / RecordSize) + 1;
-    const bool crossesPage = qint64(crossing - 1) * RecordSize + fixture::quenfar3().end > page;
+    const bool crossesPage =
+        qint64(crossing - 1) * RecordSize + fixture::layoutFor(GameKind::QF3).end > page;
     {
         QFile holes(roster);
         if (!writeWhole(whole, characterBytes(GameKind::QF1)) || !crossesPage ||
@@ -320,18 +325,18 @@ int fullDiskAttempts(const QString &folder)
     const QString diskFull = systemReason(ENOSPC);
 
     const SaveResult wholeSave =
-        quenfar::saveCharacter({GameKind::QF1, whole, 0}, validSheet(), English);
+        quenfar::saveCharacter({GameKind::QF1, whole, 0}, validSheet(GameKind::QF1), English);
     const LoadResult wholeLoad = quenfar::loadCharacter({GameKind::QF1, whole, 0});
     report("save in place into a file written out whole", wholeSave,
            wholeSave.ok && wholeLoad.ok &&
-               quenfar::sheetFromLoad(wholeLoad).Gold == validSheet().Gold);
+               quenfar::sheetFromLoad(wholeLoad).Gold == validSheet(GameKind::QF1).Gold);
 
     const QByteArray rosterBefore = readWhole(roster);
     for (const auto &[what, record] :
          {std::pair{"save of a record in a hole", inHole},
           std::pair{"save of a record reaching into a hole", crossing}}) {
-        const SaveResult saved =
-            quenfar::saveCharacter({GameKind::QF3, roster, record}, validSheet(), English);
+        const SaveResult saved = quenfar::saveCharacter({GameKind::QF3, roster, record},
+                                                        validSheet(GameKind::QF3), English);
         const QByteArray after = readWhole(roster);
         const bool unchanged = after == rosterBefore;
         if (!unchanged) {
@@ -410,7 +415,8 @@ void TestFileFaults::everyFailingCallOfASaveIsReportedAndLeavesOldOrNewBytes_dat
 {
     QTest::addColumn<GameKind>("kind");
     QTest::addColumn<FaultyFileAccess::Style>("style");
-    for (GameKind kind : {GameKind::QF1, GameKind::QF2, GameKind::QF3}) {
+    for (const fixture::TestGame &game : fixture::testGames()) {
+        const GameKind kind = game.kind;
         QTest::addRow("%s", qPrintable(gameName(kind))) << kind << FaultyFileAccess::Style::Refuse;
         QTest::addRow("%s torn write", qPrintable(gameName(kind)))
             << kind << FaultyFileAccess::Style::Torn;
@@ -426,7 +432,8 @@ void TestFileFaults::everyFailingCallOfASaveIsReportedAndLeavesOldOrNewBytes()
     const QByteArray oldBytes = characterBytes(kind);
     QVERIFY(writeWhole(location.path, oldBytes));
     FaultyFileAccess counting;
-    const SaveResult clean = quenfar::saveCharacter(location, validSheet(), English, counting);
+    const SaveResult clean =
+        quenfar::saveCharacter(location, validSheet(location.kind), English, counting);
     QVERIFY2(clean.ok, qPrintable(clean.error));
     const QByteArray newBytes = readWhole(location.path);
     QVERIFY(newBytes != oldBytes);
@@ -451,7 +458,8 @@ void TestFileFaults::everyFailingCallOfASaveIsReportedAndLeavesOldOrNewBytes()
         FaultyFileAccess faulty;
         faulty.failAt(operation, call, style);
 
-        const SaveResult saved = quenfar::saveCharacter(location, validSheet(), English, faulty);
+        const SaveResult saved =
+            quenfar::saveCharacter(location, validSheet(location.kind), English, faulty);
 
         QVERIFY2(!saved.ok, where.constData());
         QVERIFY2(!saved.field.has_value(), where.constData());
@@ -461,7 +469,7 @@ void TestFileFaults::everyFailingCallOfASaveIsReportedAndLeavesOldOrNewBytes()
         const bool afterTheWrite = position > writeAt;
         QVERIFY2(bytes == oldBytes || (afterTheWrite && bytes == newBytes),
                  (where + ": the character now starts " +
-                  hexFrom(bytes, kind == GameKind::QF3 ? RecordSize : 0))
+                  hexFrom(bytes, fixture::startOf(kind, location.recordNumber)))
                      .constData());
     }
 }
@@ -472,8 +480,8 @@ void TestFileFaults::everyFailingCallOfALoadOrListingIsReportedAndReadsNothing_d
 {
     QTest::addColumn<GameKind>("kind");
     QTest::addColumn<bool>("listing");
-    for (GameKind kind : {GameKind::QF1, GameKind::QF2, GameKind::QF3})
-        QTest::addRow("%s load", qPrintable(gameName(kind))) << kind << false;
+    for (const fixture::TestGame &game : fixture::testGames())
+        QTest::addRow("%s load", qPrintable(gameName(game.kind))) << game.kind << false;
     QTest::newRow("roster listing") << GameKind::QF3 << true;
 }
 
@@ -563,14 +571,15 @@ void TestFileFaults::pathThatIsNoCharacterFileFailsAtOnceAndStaysAsItWas()
     const QFileInfo before(path);
 
     QList<Outcome> outcomes;
-    for (GameKind kind : {GameKind::QF1, GameKind::QF2, GameKind::QF3}) {
+    for (const fixture::TestGame &game : fixture::testGames()) {
+        const GameKind kind = game.kind;
         const CharacterLocation location = locationOf(kind, path);
         QVERIFY2(finishesWithoutBlocking(
                      [&] {
                          const LoadResult loaded = quenfar::loadCharacter(location);
                          outcomes.append({"load " + gameName(kind), loaded.ok, loaded.error});
                          const SaveResult saved =
-                             quenfar::saveCharacter(location, validSheet(), English);
+                             quenfar::saveCharacter(location, validSheet(location.kind), English);
                          outcomes.append({"save " + gameName(kind), saved.ok, saved.error});
                      },
                      path),
@@ -634,11 +643,13 @@ void TestFileFaults::pathThatCannotBeOpenedGivesTheSystemsReason()
     QFETCH(QString, message);
 
     QList<Outcome> outcomes;
-    for (GameKind kind : {GameKind::QF1, GameKind::QF2, GameKind::QF3}) {
+    for (const fixture::TestGame &game : fixture::testGames()) {
+        const GameKind kind = game.kind;
         const CharacterLocation location = locationOf(kind, path);
         const LoadResult loaded = quenfar::loadCharacter(location);
         outcomes.append({"load " + gameName(kind), loaded.ok, loaded.error});
-        const SaveResult saved = quenfar::saveCharacter(location, validSheet(), English);
+        const SaveResult saved =
+            quenfar::saveCharacter(location, validSheet(location.kind), English);
         outcomes.append({"save " + gameName(kind), saved.ok, saved.error});
     }
     const RosterListing listed = quenfar::listRoster(path);
@@ -671,9 +682,10 @@ void TestFileFaults::fileChangedOnDiskIsNotWrittenUntilConfirmed_data()
     QTest::addColumn<int>("record");
 
     const QStringList gold{QStringLiteral("Gold")};
-    for (GameKind kind : fixture::AllGames) {
+    for (const fixture::TestGame &tested : fixture::testGames()) {
+        const GameKind kind = tested.kind;
         const QString game = gameName(kind);
-        const int record = kind == GameKind::QF3 ? 2 : 0;
+        const int record = tested.sampleRecord();
         QTest::addRow("%s gold rewritten in place", qPrintable(game))
             << kind << DiskChange::GoldInPlace << true << gold << true << record;
         QTest::addRow("%s gold renamed over", qPrintable(game))
@@ -710,8 +722,9 @@ void TestFileFaults::fileChangedOnDiskIsNotWrittenUntilConfirmed()
 
     const CharacterLocation location = locationOf(kind, pathOf(gameName(kind) + ".changed"));
     QByteArray original = characterBytes(kind);
-    if (kind == GameKind::QF3)
-        original.replace(2 * RecordSize, 4, QByteArrayView("Bea\0", 4));
+    // In a roster the record after the character is told apart from it by its name alone.
+    if (fixture::testGame(kind).isRoster())
+        original.replace(fixture::startOf(kind, 3), 4, QByteArrayView("Bea\0", 4));
     QVERIFY(writeWhole(location.path, original));
     const LoadResult loaded = quenfar::loadCharacter(location);
     QVERIFY2(loaded.ok && loaded.onDisk(), qPrintable(loaded.error));
@@ -721,11 +734,12 @@ void TestFileFaults::fileChangedOnDiskIsNotWrittenUntilConfirmed()
 
     quenfar::FileAccess file;
     const SaveResult asked =
-        quenfar::saveCharacter(location, validSheet(), English, file, loaded.onDisk());
+        quenfar::saveCharacter(location, validSheet(location.kind), English, file, loaded.onDisk());
     if (!changed) {
         QVERIFY2(asked.ok, qPrintable(asked.error));
         QVERIFY(!asked.changedOnDisk);
-        QCOMPARE(quenfar::sheetFromLoad(quenfar::loadCharacter(location)).Gold, validSheet().Gold);
+        QCOMPARE(quenfar::sheetFromLoad(quenfar::loadCharacter(location)).Gold,
+                 validSheet(location.kind).Gold);
         return;
     }
     QVERIFY(!asked.ok);
@@ -744,7 +758,8 @@ void TestFileFaults::fileChangedOnDiskIsNotWrittenUntilConfirmed()
     found.recordNumber = record;
     quenfar::SaveGuard agreed(*loaded.onDisk());
     agreed.agreed = asked.bytes;
-    const SaveResult confirmed = quenfar::saveCharacter(found, validSheet(), English, file, agreed);
+    const SaveResult confirmed =
+        quenfar::saveCharacter(found, validSheet(found.kind), English, file, agreed);
     if (!saveable) {
         QVERIFY(!confirmed.ok);
         QVERIFY(confirmed.changedOnDisk);
@@ -753,7 +768,7 @@ void TestFileFaults::fileChangedOnDiskIsNotWrittenUntilConfirmed()
     }
     QVERIFY2(confirmed.ok, qPrintable(confirmed.error));
     const LoadResult reloaded = quenfar::loadCharacter(found);
-    QCOMPARE(quenfar::sheetFromLoad(reloaded).Gold, validSheet().Gold);
+    QCOMPARE(quenfar::sheetFromLoad(reloaded).Gold, validSheet(found.kind).Gold);
     QVERIFY(reloaded.stamp == confirmed.stamp);
     QCOMPARE(reloaded.bytes, confirmed.bytes);
 }
@@ -782,7 +797,7 @@ void TestFileFaults::fileReplacedJustBeforeTheOpenIsFoundOnTheOpenedFile()
     QVERIFY(loaded.stamp);
     ReplacedBeforeOpen file;
     const SaveResult saved =
-        quenfar::saveCharacter(location, validSheet(), English, file, loaded.onDisk());
+        quenfar::saveCharacter(location, validSheet(location.kind), English, file, loaded.onDisk());
     QVERIFY(!saved.ok);
     QVERIFY2(saved.changedOnDisk, qPrintable(saved.error));
     QCOMPARE(readWhole(location.path), replacement());
@@ -828,7 +843,7 @@ void TestFileFaults::fileRenamedOverOrCutWhileTheSaveWritesFailsTheSave()
     // The character as the save writes it, saved into a copy.
     const CharacterLocation copy{kind, pathOf(gameName(kind) + ".copy"), record};
     QVERIFY(writeWhole(copy.path, original));
-    QVERIFY(quenfar::saveCharacter(copy, validSheet(), English).ok);
+    QVERIFY(quenfar::saveCharacter(copy, validSheet(copy.kind), English).ok);
     const qint64 start = fixture::startOf(kind, record);
     const QByteArray written = readWhole(copy.path).sliced(start, fixture::layoutFor(kind).end);
 
@@ -845,7 +860,7 @@ void TestFileFaults::fileRenamedOverOrCutWhileTheSaveWritesFailsTheSave()
                          : ::truncate(QFile::encodeName(location.path).constData(), cutTo) == 0;
     };
     const SaveResult saved =
-        quenfar::saveCharacter(location, validSheet(), English, file, loaded.onDisk());
+        quenfar::saveCharacter(location, validSheet(location.kind), English, file, loaded.onDisk());
     QVERIFY(!saved.ok);
     QVERIFY(!saved.changedOnDisk);
     QCOMPARE(saved.error, QStringLiteral("The file was replaced while the character was being "
@@ -876,7 +891,8 @@ void TestFileFaults::failureAfterTheWriteSaysTheCharacterWasWritten()
     QVERIFY(writeWhole(location.path, characterBytes(GameKind::QF2)));
     FaultyFileAccess faulty;
     faulty.failAt(operation, 1);
-    const SaveResult saved = quenfar::saveCharacter(location, validSheet(), English, faulty);
+    const SaveResult saved =
+        quenfar::saveCharacter(location, validSheet(location.kind), English, faulty);
     QVERIFY(!saved.ok);
     QCOMPARE(saved.error, message + FaultyFileAccess::reason());
 }
@@ -884,8 +900,8 @@ void TestFileFaults::failureAfterTheWriteSaysTheCharacterWasWritten()
 void TestFileFaults::writeTheFileSystemDidNotKeepFailsTheSave_data()
 {
     QTest::addColumn<GameKind>("kind");
-    for (const GameKind kind : fixture::AllGames)
-        QTest::newRow(qPrintable(gameName(kind))) << kind;
+    for (const fixture::TestGame &game : fixture::testGames())
+        QTest::newRow(qPrintable(gameName(game.kind))) << game.kind;
 }
 
 // A file system that drops a write made after a read through the same open file, and reports the
@@ -903,8 +919,8 @@ void TestFileFaults::writeTheFileSystemDidNotKeepFailsTheSave()
     QVERIFY2(loaded.ok, qPrintable(loaded.error));
 
     LostWriteFileAccess losing;
-    const SaveResult lost =
-        quenfar::saveCharacter(location, validSheet(), English, losing, loaded.onDisk());
+    const SaveResult lost = quenfar::saveCharacter(location, validSheet(location.kind), English,
+                                                   losing, loaded.onDisk());
     QCOMPARE(losing.lostWrites(), 1);
     QVERIFY(!lost.ok);
     QVERIFY(!lost.field);
@@ -914,10 +930,11 @@ void TestFileFaults::writeTheFileSystemDidNotKeepFailsTheSave()
     QCOMPARE(readWhole(location.path), original);
 
     quenfar::FileAccess keeping;
-    const SaveResult kept =
-        quenfar::saveCharacter(location, validSheet(), English, keeping, loaded.onDisk());
+    const SaveResult kept = quenfar::saveCharacter(location, validSheet(location.kind), English,
+                                                   keeping, loaded.onDisk());
     QVERIFY2(kept.ok, qPrintable(kept.error));
-    QCOMPARE(quenfar::sheetFromLoad(quenfar::loadCharacter(location)).Gold, validSheet().Gold);
+    QCOMPARE(quenfar::sheetFromLoad(quenfar::loadCharacter(location)).Gold,
+             validSheet(location.kind).Gold);
 }
 
 // As a user who may not read a file, its load, save and listing fail with the system's reason and
@@ -958,7 +975,7 @@ void TestFileFaults::unprivilegedUserIsRefusedWithTheSystemsReason()
         child.start(setpriv, {QStringLiteral("--reuid=nobody"), QStringLiteral("--regid=nogroup"),
                               QStringLiteral("--clear-groups"), checker,
                               QString::fromLatin1(UnprivilegedArgument), folder});
-        QVERIFY(child.waitForFinished(60000));
+        QVERIFY2(child.waitForFinished(15000), "the checks as another user to end within 15 s");
         const QString errors = QString::fromLocal8Bit(child.readAllStandardError());
         QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == ChecksHeld,
                  qPrintable(QStringLiteral("exit %1: %2").arg(child.exitCode()).arg(errors)));
@@ -988,7 +1005,7 @@ void TestFileFaults::unprivilegedUserIsRefusedWithTheSystemsReason()
     }
     const QString inPlace = folder + QStringLiteral("/locked/inplace.tw");
     const LoadResult saved = quenfar::loadCharacter({GameKind::QF2, inPlace, 0});
-    QCOMPARE(quenfar::sheetFromLoad(saved).Experience, validSheet().Experience);
+    QCOMPARE(quenfar::sheetFromLoad(saved).Experience, validSheet(GameKind::QF2).Experience);
     QCOMPARE(QDir(folder + QStringLiteral("/locked")).entryList(QDir::Files),
              QStringList{QStringLiteral("inplace.tw")});
     QVERIFY(::chmod(QFile::encodeName(folder + QStringLiteral("/locked")).constData(), 0755) == 0);
@@ -1015,7 +1032,7 @@ void TestFileFaults::fullDiskSavesInPlaceOrFailsWithTheSystemsReason()
                      .arg(NoTmpfs)
                      .arg(QLatin1String(FullDiskArgument)),
                  QStringLiteral("sh"), mountPoint.path(), QCoreApplication::applicationFilePath()});
-    QVERIFY(child.waitForFinished(60000));
+    QVERIFY2(child.waitForFinished(15000), "the checks on a full disk to end within 15 s");
     const QString output = QString::fromUtf8(child.readAllStandardOutput());
     const QString errors = QString::fromLocal8Bit(child.readAllStandardError());
     QVERIFY2(child.exitStatus() == QProcess::NormalExit, qPrintable(errors));
@@ -1065,7 +1082,7 @@ void TestFileFaults::rosterFarBeyondTheBoundIsRefusedWithoutReadingIt()
     const LoadResult loaded = quenfar::loadCharacter(beyond);
     QVERIFY(!loaded.ok);
     QVERIFY(!loaded.error.isEmpty());
-    const SaveResult saved = quenfar::saveCharacter(beyond, validSheet(), English);
+    const SaveResult saved = quenfar::saveCharacter(beyond, validSheet(beyond.kind), English);
     QVERIFY(!saved.ok);
     QVERIFY(!saved.error.isEmpty());
     QCOMPARE(QFileInfo(path).size(), records * RecordSize);
@@ -1155,7 +1172,7 @@ void TestFileFaults::badNumberTextsAreTidiedOrRefusedAndARefusalWritesNothing()
     const CharacterLocation location{GameKind::QF2, pathOf(QStringLiteral("numbers.tw")), 0};
     const QByteArray before = characterBytes(GameKind::QF2);
     QVERIFY(writeWhole(location.path, before));
-    CharacterSheet sheet = validSheet();
+    CharacterSheet sheet = validSheet(location.kind);
     *sheet.text(field) = typed;
 
     // The save command tidies the numbers first, as the editor window's does.

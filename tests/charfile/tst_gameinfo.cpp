@@ -4,6 +4,8 @@
 #include "charfile/gameinfo.h"
 #include "charfile/gamelayout.h"
 #include "items/itemtables.h"
+#include "tests/support/expecteditems.h"
+#include "tests/support/testgames.h"
 
 #include <QRegularExpression>
 #include <QTest>
@@ -16,7 +18,6 @@ using quenfar::FieldPlace;
 using quenfar::gameInfo;
 using quenfar::GameKind;
 
-Q_DECLARE_METATYPE(GameKind)
 Q_DECLARE_METATYPE(std::optional<GameKind>)
 
 namespace {
@@ -51,9 +52,8 @@ int placesOf(const QList<FieldPlace> &fields, FieldKind kind, int slot)
 void addGameRows()
 {
     QTest::addColumn<GameKind>("game");
-    QTest::newRow("Quenfar 1") << GameKind::QF1;
-    QTest::newRow("Quenfar 2") << GameKind::QF2;
-    QTest::newRow("Quenfar 3") << GameKind::QF3;
+    for (const fixture::TestGame &game : fixture::testGames())
+        QTest::newRow(qPrintable(game.title)) << game.kind;
 }
 
 } // namespace
@@ -66,6 +66,8 @@ private slots:
     void highestCodeIsTheItemTables();
     void layoutHoldsTheGamesSlots_data();
     void layoutHoldsTheGamesSlots();
+    void layoutKeepsExactlyTheGamesFields_data();
+    void layoutKeepsExactlyTheGamesFields();
     void gameOfFile_data();
     void gameOfFile();
     void nameFilterListsTheGamesFiles_data();
@@ -78,9 +80,11 @@ void TestGameInfo::highestCodeIsTheItemTables_data()
 {
     QTest::addColumn<GameKind>("game");
     QTest::addColumn<int>("tableRows");
-    QTest::newRow("Quenfar 1") << GameKind::QF1 << int(quenfar::Quenfar1Items.items.size());
-    QTest::newRow("Quenfar 2") << GameKind::QF2 << int(quenfar::Quenfar2Items.items.size());
-    QTest::newRow("Quenfar 3") << GameKind::QF3 << int(quenfar::Quenfar3Items.items.size());
+    QTest::addColumn<int>("highestCode");
+    for (const fixture::TestGame &game : fixture::testGames())
+        QTest::newRow(qPrintable(game.title))
+            << game.kind << int(expecteditems::itemsOf(game.kind).names.size())
+            << game.layout.highestCode;
 }
 
 // A load maps every stored code above the highest to "None", and a save refuses a code above it:
@@ -89,7 +93,10 @@ void TestGameInfo::highestCodeIsTheItemTables()
 {
     QFETCH(GameKind, game);
     QFETCH(int, tableRows);
+    QFETCH(int, highestCode);
     QCOMPARE(gameInfo(game).highestItemCode, tableRows - 1);
+    QCOMPARE(gameInfo(game).highestItemCode, highestCode);
+    QCOMPARE(int(gameInfo(game).items->items.size()), tableRows);
 }
 
 void TestGameInfo::layoutHoldsTheGamesSlots_data()
@@ -108,6 +115,31 @@ void TestGameInfo::layoutHoldsTheGamesSlots()
         const bool ofTheGame = slot <= info.itemSlots;
         QCOMPARE(placesOf(fields, FieldKind::Item, slot), ofTheGame ? 1 : 0);
         QCOMPARE(placesOf(fields, FieldKind::ItemExtra, slot), ofTheGame && info.hasUses ? 1 : 0);
+    }
+}
+
+void TestGameInfo::layoutKeepsExactlyTheGamesFields_data()
+{
+    addGameRows();
+}
+
+// The window shows, the load reads and the save writes exactly the fields the game keeps: every
+// field of the tests' own layout of the game, and no other, slots beyond the game's and uses of a
+// game without them included.
+void TestGameInfo::layoutKeepsExactlyTheGamesFields()
+{
+    QFETCH(GameKind, game);
+    const quenfar::GameLayout &layout = quenfar::layoutOf(game);
+    const fixture::Layout tested = fixture::layoutFor(game);
+    for (std::size_t kind = 0; kind < quenfar::FieldKindCount; ++kind) {
+        const bool perSlot =
+            FieldKind(kind) == FieldKind::Item || FieldKind(kind) == FieldKind::ItemExtra;
+        const int lastSlot = perSlot ? quenfar::CharacterSheet::SlotCount : 0;
+        for (int slot = perSlot ? 1 : 0; slot <= lastSlot; ++slot) {
+            const quenfar::SheetField field{FieldKind(kind), slot};
+            QVERIFY2(layout.keeps(field) == (fixture::placeOf(tested, field).offset >= 0),
+                     qPrintable(quenfar::fieldName(field)));
+        }
     }
 }
 

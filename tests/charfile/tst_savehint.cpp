@@ -2,6 +2,7 @@
 #include "charfile/characterfile.h"
 #include "charfile/numberrules.h"
 #include "charfile/savehint.h"
+#include "tests/support/testgames.h"
 #include "tests/support/testlayout.h"
 
 #include <QRegularExpression>
@@ -58,8 +59,7 @@ void addNumberColumns()
 
 // Each row once for each of the games, named after the game.
 template <std::size_t N>
-void addNumberRows(const NumberRow (&rows)[N],
-                   const QList<GameKind> &games = {GameKind::QF1, GameKind::QF2, GameKind::QF3})
+void addNumberRows(const NumberRow (&rows)[N], const QList<GameKind> &games = fixture::gameKinds())
 {
     addNumberColumns();
     for (GameKind game : games) {
@@ -141,9 +141,11 @@ void TestSaveHint::saveWith(GameKind kind, SheetField field, const QString &text
                             const QLocale &locale, QByteArray &before, QByteArray &after,
                             quenfar::SaveResult &result)
 {
+    const fixture::TestGame &game = fixture::testGame(kind);
     const CharacterLocation location{kind, m_dir->filePath(fixture::gameName(kind)),
-                                     kind == GameKind::QF3 ? 1 : 0};
-    before = fixture::distinctBytes(fixture::RecordSize);
+                                     game.isRoster() ? 1 : 0};
+    // A record of its own, or the character with 40 bytes of the file's own after it.
+    before = fixture::distinctBytes(game.isRoster() ? game.recordSize : game.layout.end + 40);
     QVERIFY(fixture::writeWhole(location.path, before));
     const quenfar::LoadResult loaded = quenfar::loadCharacter(location);
     QVERIFY2(loaded.ok, qPrintable(loaded.error));
@@ -315,8 +317,13 @@ void TestSaveHint::usesHintsSayWhatTheSaveDoes_data()
         {"de grouped thousand", German, "1.000", Refuses, refused, Refused},
         {"de decimal point", German, "2.5", Refuses, refused, Refused},
     };
-    // Quenfar 1 keeps no uses.
-    addNumberRows(rows, {GameKind::QF2, GameKind::QF3});
+    // Only the games that keep uses.
+    QList<GameKind> withUses;
+    for (const fixture::TestGame &game : fixture::testGames()) {
+        if (game.hasUses())
+            withUses.append(game.kind);
+    }
+    addNumberRows(rows, withUses);
 }
 
 void TestSaveHint::usesHintsSayWhatTheSaveDoes()
@@ -355,7 +362,7 @@ void TestSaveHint::nameHintsSayWhatTheSaveDoes_data()
         {"fifteen characters", "ABCDEFGHIJKLMNO", Refuses,
          "Name can hold at most 14 characters: the save refuses it."},
     };
-    for (GameKind game : fixture::AllGames) {
+    for (GameKind game : fixture::gameKinds()) {
         for (const auto &[tag, locale] : {std::pair{"en", English}, std::pair{"de", German}}) {
             for (const auto &row : rows)
                 QTest::addRow("%s %s %s", qPrintable(fixture::gameName(game)), tag, row.name)

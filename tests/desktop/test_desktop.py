@@ -8,7 +8,8 @@ program shows is read back over the accessibility bus (AT-SPI) and what it store
 
 Usage (inside desktop-session.sh): test_desktop.py EDITOR MAKESAMPLES DRAG_SOURCE [unittest arguments]
 Set QUENFAR_DESKTOP_SCREENSHOTS to a folder to keep a screenshot of the screen at each timeout, and
-one of the small main window with its scroll bars.
+one of the small main window with its scroll bars. The first failure ends the run; set
+QUENFAR_DESKTOP_KEEP_GOING=1 to run every case.
 """
 
 import os
@@ -68,7 +69,8 @@ def screenshot(label):
 
 def wait_for(probe, what, timeout=TIMEOUT):
     """Polls probe until it returns something true and returns that; fails after timeout,
-    saying what was awaited (what may be a function, to say what was seen at the end)."""
+    saying what was awaited (what may be a function, to say what was seen at the end) and what
+    the editor was doing meanwhile."""
     deadline = time.monotonic() + timeout
     while True:
         try:
@@ -79,8 +81,17 @@ def wait_for(probe, what, timeout=TIMEOUT):
             return value
         if time.monotonic() > deadline:
             screenshot(f"timeout-{int(time.time() * 1000)}")
-            raise AssertionError(f"timed out waiting for {what() if callable(what) else what}")
+            raise AssertionError(f"timed out waiting for {what() if callable(what) else what}; "
+                                 f"{Session.what_it_does()}")
         time.sleep(0.02)
+
+
+def main_thread_wait(pid):
+    """The state of a process's main thread and the kernel function it waits in."""
+    with open(f"/proc/{pid}/stat", encoding="ascii", errors="replace") as stat:
+        state = stat.read().rsplit(")", 1)[1].split()[0]
+    with open(f"/proc/{pid}/wchan", encoding="ascii", errors="replace") as wchan:
+        return state, wchan.read().strip()
 
 
 def key(*keys):
@@ -161,6 +172,41 @@ class Session:
     folder of its own. runtime says what the editor is told of its runtime folder: "given" (made
     for it), "unset" (no XDG_RUNTIME_DIR, as in a root shell) or "missing" (named, not made)."""
 
+    # The session the test works in, for a wait that fails to say what the editor was doing.
+    current = None
+
+    @classmethod
+    def what_it_does(cls):
+        """Whether the editor still runs and waits in its event loop, and the dialogs it shows:
+        what a wait may have been stuck behind."""
+        session = cls.current
+        if session is None:
+            return "no editor runs"
+        status = session.process.poll()
+        if status is not None:
+            return f"the editor has ended with status {status}"
+        try:
+            state, waits_in = main_thread_wait(session.process.pid)
+        except OSError as error:
+            return f"the editor's main thread cannot be read: {error}"
+        if "poll" not in waits_in:
+            return (f"the editor hangs: its main thread is in state {state}, in "
+                    f"{waits_in or 'no wait'}, not waiting in its event loop")
+        if session.app is None:
+            return "the editor waits in its event loop"
+        try:
+            shown = [f"“{window.name}”" + "".join(
+                         f" {label.name!r}" for label in descendants(window)
+                         if label.getRole() == pyatspi.ROLE_LABEL and label.name)
+                     for window in children(session.app)
+                     if window is not None and showing(window)
+                     and window.name != "Quenfar Character Editor"]
+        except Exception as error:  # a tree that changes while it is read
+            return f"the editor waits in its event loop; its windows could not be read: {error}"
+        if not shown:
+            return "the editor waits in its event loop with no dialog open"
+        return "the editor waits in its event loop, showing " + ", ".join(shown)
+
     def __init__(self, session_bus=True, session_manager=None, runtime="given", scale=None):
         self.root = Path(tempfile.mkdtemp(prefix="quenfar-desktop-"))
         self.home = self.root / "home"
@@ -196,6 +242,8 @@ class Session:
             environment.update(session_manager.client_environment())
         self.environment = environment
         self.process = subprocess.Popen([EDITOR], cwd=self.saves, env=environment)
+        self.app = None
+        Session.current = self
         if session_bus:
             self.app = wait_for(self._application, "the editor on the accessibility bus")
             self.main = wait_for(self._main_window, "the main window, active")
@@ -224,6 +272,8 @@ class Session:
         return None
 
     def end(self):
+        if Session.current is self:
+            Session.current = None
         if self.process.poll() is None:
             self.process.terminate()
             try:
@@ -453,6 +503,24 @@ class KeyboardOpen(DesktopTest):
                 self.wait_bytes(game.file, 0, (game.name + "Zed\0").encode(), "the saved name")
 
 
+class EveryGameTried(DesktopTest):
+    """GAMES, this tier's own account of the games, names every game the editor offers: each open
+    command of the Character menu and each sample file has its entry, so no game goes untried."""
+
+    def test_games_of_the_menu_and_the_samples(self):
+        session = self.start()
+        key("alt+c")
+        character = find(session.main, pyatspi.ROLE_MENU_ITEM, "Character")
+        popup = find(character, pyatspi.ROLE_POPUP_MENU)
+        wait_for(lambda: showing(popup), "the Character menu to open")
+        offered = [item.name.replace("&", "") for item in children(popup)
+                   if item is not None and item.name.startswith("Edit a Quenfar")]
+        key("Escape")
+        wait_for(lambda: not showing(popup), "the Character menu to close")
+        self.assertEqual(offered, [f"Edit a Quenfar {kind} Character" for kind in GAMES])
+        self.assertEqual(session.sample_files, sorted(game.file for game in GAMES.values()))
+
+
 class SecondOpen(DesktopTest):
     """The dialog of the next open command starts empty, with its own game's filter: Enter
     there opens nothing, whatever the first command opened and whatever was typed since."""
@@ -512,7 +580,7 @@ class DialogFolder(DesktopTest):
 
 
 class MenuAccessKeys(DesktopTest):
-    """With three windows open, Alt+C and each command's access key runs that command."""
+    """With a window of each game open, Alt+C and each command's access key runs that command."""
 
     def test_with_three_windows(self):
         session = self.start()
@@ -521,7 +589,7 @@ class MenuAccessKeys(DesktopTest):
         captions = [session.caption(game) for game in GAMES.values()]
         self.assertEqual(sorted(session.editors()), sorted(captions))
 
-        for kind in (1, 2, 3):
+        for kind in GAMES:
             with self.subTest(access_key=str(kind)):
                 try:
                     session.menu(str(kind))
@@ -549,10 +617,12 @@ class MenuAccessKeys(DesktopTest):
             self.wait_bytes("THIEVES.INF", 0, b"CorwinZed\0", "the saved name")
         with self.subTest(access_key="c"):
             session.menu("c")
-            wait_for(lambda: sorted(session.editors()) == sorted(captions[:2]),
+            wait_for(lambda: sorted(session.editors()) ==
+                     sorted(caption for caption in captions if caption != captions[2]),
                      "the active window to close")
         with self.subTest(access_key="e"):
-            untouched = {name: session.read(name) for name in ("Aldric.tpw", "Brenna.tw")}
+            untouched = {game.file: session.read(game.file) for game in GAMES.values()
+                         if game.kind != 3}
             window = next(iter(session.editors().values()))
             name = field(window, "Name")
             click_into(window, name)
@@ -891,7 +961,7 @@ class NothingStored(DesktopTest):
             session.menu("s")
             self.wait_bytes(game.file, 0, (game.name + "Zed\0").encode(), "the saved name")
         session.menu("c")
-        wait_for(lambda: len(session.editors()) == 2, "the active window to close")
+        wait_for(lambda: len(session.editors()) == len(GAMES) - 1, "the active window to close")
         session.menu("a")
         session.wait_top_level("About")
         key("Escape")
@@ -1129,15 +1199,17 @@ class WorkspaceKeys(DesktopTest):
 
     def test_switch_and_close(self):
         session = self.start()
-        before = session.read(GAMES[2].file)
+        # A window of each game, the last opened active; the one opened before it is switched to.
+        switched_to = list(GAMES.values())[-2]
+        before = session.read(switched_to.file)
         windows = [session.open(game) for game in GAMES.values()]
-        for keys, window in (("ctrl+Tab", windows[1]), ("ctrl+Tab", windows[2]),
-                             ("ctrl+shift+Tab", windows[1])):
+        for keys, window in (("ctrl+Tab", windows[-2]), ("ctrl+Tab", windows[-1]),
+                             ("ctrl+shift+Tab", windows[-2])):
             key(keys)
             wait_for(lambda: focused(field(window, "Name")),
                      f"{keys}: the keyboard in Name of “{window.name}”")
         type_text("Q")
-        self.wait_text(field(windows[1], "Name"), GAMES[2].name + "Q", "Name after Ctrl+Tab")
+        self.wait_text(field(windows[-2], "Name"), switched_to.name + "Q", "Name after Ctrl+Tab")
 
         key("ctrl+w")
         question = session.wait_top_level("Quenfar Editor")
@@ -1145,9 +1217,10 @@ class WorkspaceKeys(DesktopTest):
                  "the focus on Yes")
         key("alt+n")
         session.wait_gone("Quenfar Editor")
-        wait_for(lambda: sorted(session.editors()) == sorted(w.name for w in windows[::2]),
+        wait_for(lambda: sorted(session.editors()) ==
+                 sorted(w.name for w in windows if w is not windows[-2]),
                  "Ctrl+W to close the window whose question was answered No")
-        self.assertEqual(session.read(GAMES[2].file), before)
+        self.assertEqual(session.read(switched_to.file), before)
 
 
 class ExitAtOnce(DesktopTest):
@@ -1246,6 +1319,8 @@ class SessionManager:
         self.process.wait()
 
     def end(self):
+        if Session.current is self:
+            Session.current = None
         if self.process.poll() is None:
             self.process.kill()
         self.process.wait()
@@ -1679,4 +1754,7 @@ class SmallMainWindow(DesktopTest):
 
 if __name__ == "__main__":
     EDITOR, MAKESAMPLES, DRAG_SOURCE = sys.argv[1], sys.argv[2], sys.argv[3]
-    unittest.main(argv=[sys.argv[0], *sys.argv[4:]], verbosity=2)
+    # The first failure ends the run, so that a fault that fails every case fails within seconds
+    # and not at the end of as many waits; QUENFAR_DESKTOP_KEEP_GOING=1 runs every case.
+    unittest.main(argv=[sys.argv[0], *sys.argv[4:]], verbosity=2,
+                  failfast=not os.environ.get("QUENFAR_DESKTOP_KEEP_GOING"))

@@ -18,19 +18,6 @@ namespace {
 
 const QChar Ellipsis(0x2026);
 
-QByteArray sampleOf(GameKind game)
-{
-    switch (game) {
-    case GameKind::QF1:
-        return quenfar1File(quenfar1Sample());
-    case GameKind::QF2:
-        return quenfar2File(quenfar2Sample());
-    case GameKind::QF3:
-        return roster({quenfar3Sample(1, "Alpha"), quenfar3Sample(2, "Beta")});
-    }
-    return {};
-}
-
 // Where the frame's style puts the caption's label, in the frame's coordinates: the title bar less
 // its buttons and icon.
 QRect captionLabel(QMdiSubWindow *frame)
@@ -107,10 +94,10 @@ QMdiSubWindow *TestCaptions::openUnder(GameKind game, const QStringList &folders
     if (!QDir().mkpath(folder))
         return nullptr;
     const QString path = folder + QLatin1Char('/') + fileName;
-    if (!writeWhole(path, sampleOf(game)))
+    if (!writeWhole(path, testGame(game).sampleFile()))
         return nullptr;
-    frmMain *editor = openCharacter(m_session.mainWindow(), game, path, 2);
-    if (!editor || !QTest::qWaitForWindowExposed(editor))
+    frmMain *editor = editorfixture::openSample(m_session.mainWindow(), game, path);
+    if (!editor)
         return nullptr;
     return qobject_cast<QMdiSubWindow *>(editor->parentWidget());
 }

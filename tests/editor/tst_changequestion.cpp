@@ -16,15 +16,7 @@ namespace {
 // Gamma.
 Character sampleOf(GameKind game)
 {
-    switch (game) {
-    case GameKind::QF1:
-        return quenfar1Sample();
-    case GameKind::QF2:
-        return quenfar2Sample();
-    case GameKind::QF3:
-        return quenfar3Sample(2, "Beta");
-    }
-    return {};
+    return testGame(game).sample;
 }
 
 const Character Alpha = quenfar3Sample(1, "Alpha");
@@ -32,33 +24,17 @@ const Character Gamma = quenfar3Sample(3, "Gamma");
 
 QByteArray fileWith(GameKind game, const Character &character)
 {
-    switch (game) {
-    case GameKind::QF1:
-        return quenfar1File(character);
-    case GameKind::QF2:
-        return quenfar2File(character);
-    case GameKind::QF3:
-        return roster({Alpha, character, Gamma});
-    }
-    return {};
+    return testGame(game).fileWith(character);
 }
 
-QString fileNameOf(GameKind game)
+qint64 startOf(GameKind game)
 {
-    switch (game) {
-    case GameKind::QF1:
-        return QStringLiteral("hero.tpw");
-    case GameKind::QF2:
-        return QStringLiteral("rogue.tw");
-    case GameKind::QF3:
-        return QStringLiteral("THIEVES.INF");
-    }
-    return {};
+    return testGame(game).startOf(testGame(game).sampleRecord());
 }
 
-qint64 startOf(GameKind game, int record = 2)
+qint64 startOf(GameKind game, int record)
 {
-    return fixture::startOf(game, record);
+    return testGame(game).startOf(record);
 }
 
 // Edits as the player makes them: "Gold=4321" types into txtGold, "Item3=7" picks code 7 in
@@ -174,7 +150,7 @@ void TestChangeQuestion::cleanup()
 
 frmMain *TestChangeQuestion::openOn(GameKind game, const QByteArray &bytes, QString *path)
 {
-    *path = m_session.write(fileNameOf(game), bytes);
+    *path = m_session.write(testGame(game).fileName, bytes);
     frmMain *editor = openCharacter(m_session.mainWindow(), game, *path, 2);
     if (editor && !QTest::qWaitForWindowExposed(editor))
         return nullptr;
@@ -191,7 +167,7 @@ void TestChangeQuestion::saveMyEditsWritesTheMergeAndTheWindowShowsIt_data()
     // What the save puts into the file as the game left it.
     QTest::addColumn<QStringList>("written");
 
-    for (const GameKind game : fixture::AllGames) {
+    for (const GameKind game : fixture::gameKinds()) {
         const Character was = sampleOf(game);
         const QByteArray tag = fixture::gameName(game).toLatin1();
         QTest::addRow("%s the game changes fields the player did not touch", tag.constData())
@@ -214,8 +190,10 @@ void TestChangeQuestion::saveMyEditsWritesTheMergeAndTheWindowShowsIt_data()
                                .arg(was.gold)}
             << QStringList{"Name=Bert"};
         QTest::addRow("%s only bytes the window does not show change", tag.constData())
-            << game << QStringList{"Gold=4321"} << QStringList{"@20=104"} << QStringList()
-            << QStringList{"Gold=4321"};
+            << game << QStringList{"Gold=4321"}
+            << QStringList{QStringLiteral("@%1=104").arg(
+                   fixture::byteBetweenTheFields(fixture::layoutFor(game)))}
+            << QStringList() << QStringList{"Gold=4321"};
     }
 }
 
@@ -363,14 +341,16 @@ void TestChangeQuestion::anotherCharacterInItsPlaceIsOnlyOfferedForAReload_data(
                                  << QStringList{"Record 2 now holds Gamma, not Beta.", nowhere}
                                  << "&Reload Gamma"
                                  << "btnReloadFromFile";
-    QTest::newRow("QF1 another character's file")
-        << GameKind::QF1 << "other" << QStringList{"The file now holds Gamma, not Aldric."}
-        << "&Reload Gamma"
-        << "btnReloadFromFile";
-    QTest::newRow("QF2 another character's file")
-        << GameKind::QF2 << "other" << QStringList{"The file now holds Gamma, not Brienne."}
-        << "&Reload Gamma"
-        << "btnCancelSave";
+    for (const TestGame &tested : testGames()) {
+        if (tested.isRoster())
+            continue;
+        const QString line = QStringLiteral("The file now holds Gamma, not %1.")
+                                 .arg(QString::fromLatin1(tested.sample.name));
+        for (const char *answer : {"btnReloadFromFile", "btnCancelSave"})
+            QTest::addRow("%s another character's file, %s",
+                          qPrintable(fixture::gameName(tested.kind)), answer)
+                << tested.kind << "other" << QStringList{line} << "&Reload Gamma" << answer;
+    }
 }
 
 // The record or file now holds another character: no answer writes the window's edits into it.
@@ -394,7 +374,7 @@ void TestChangeQuestion::anotherCharacterInItsPlaceIsOnlyOfferedForAReload()
         other = sampleOf(game);
         other.name = "B&rt";
     }
-    const QByteArray changed = game == GameKind::QF3 && change == QLatin1String("other")
+    const QByteArray changed = testGame(game).isRoster() && change == QLatin1String("other")
                                    ? roster({Alpha, Gamma})
                                    : fileWith(game, other);
     QVERIFY(writeWhole(path, changed));
@@ -424,13 +404,24 @@ void TestChangeQuestion::fileCutBeforeTheCharacterOffersOnlyCancel_data()
     QTest::addColumn<GameKind>("game");
     QTest::addColumn<int>("length");
     QTest::addColumn<QStringList>("lines");
-    QTest::newRow("QF1") << GameKind::QF1 << 60
-                         << QStringList{"The file now ends before the end of the character."};
-    QTest::newRow("QF2") << GameKind::QF2 << 0
-                         << QStringList{"The file now ends before the end of the character."};
-    QTest::newRow("QF3") << GameKind::QF3 << fixture::RecordSize + 50
-                         << QStringList{"The roster now ends before the end of record 2.",
-                                        "No one record of the roster holds Beta as you opened it."};
+    for (const TestGame &tested : testGames()) {
+        const QByteArray game = fixture::gameName(tested.kind).toLatin1();
+        if (tested.isRoster()) {
+            const int record = tested.sampleRecord();
+            QTest::addRow("%s cut inside the record", game.constData())
+                << tested.kind << int(tested.startOf(record)) + 50
+                << QStringList{QStringLiteral("The roster now ends before the end of record %1.")
+                                   .arg(record),
+                               QStringLiteral("No one record of the roster holds %1 as you "
+                                              "opened it.")
+                                   .arg(QString::fromLatin1(tested.sample.name))};
+            continue;
+        }
+        const QStringList line{"The file now ends before the end of the character."};
+        QTest::addRow("%s cut inside the character", game.constData())
+            << tested.kind << tested.layout.end - 17 << line;
+        QTest::addRow("%s cut to nothing", game.constData()) << tested.kind << 0 << line;
+    }
 }
 
 // A file that now ends before the character gets no answer that saves or reloads: the question
@@ -465,7 +456,7 @@ void TestChangeQuestion::fileCutBeforeTheCharacterOffersOnlyCancel()
 void TestChangeQuestion::fileChangedWhileTheQuestionIsOpenIsAskedAgain_data()
 {
     QTest::addColumn<GameKind>("game");
-    for (const GameKind game : fixture::AllGames)
+    for (const GameKind game : fixture::gameKinds())
         QTest::newRow(qPrintable(fixture::gameName(game))) << game;
 }
 
@@ -519,7 +510,7 @@ void TestChangeQuestion::fileChangedWhileTheQuestionIsOpenIsAskedAgain()
 void TestChangeQuestion::afterASaveTheQuestionAndThePromptCompareWithIt_data()
 {
     QTest::addColumn<GameKind>("game");
-    for (const GameKind game : fixture::AllGames)
+    for (const GameKind game : fixture::gameKinds())
         QTest::newRow(qPrintable(fixture::gameName(game))) << game;
 }
 

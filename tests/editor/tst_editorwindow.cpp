@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/support/editorfixtures.h"
+#include "tests/support/expecteditems.h"
+#include "tests/support/expectedwindow.h"
 #include "tests/support/faultyfileaccess.h"
 
 #include "app/frmmdimain.h"
@@ -31,36 +33,11 @@ const QString LoadErrorStart = QStringLiteral(
     "file to ");
 const QString LoadErrorEnd = QStringLiteral(", and we'll fix it right away.");
 
-QString fileNameOf(GameKind game)
-{
-    switch (game) {
-    case GameKind::QF1:
-        return QStringLiteral("hero.tpw");
-    case GameKind::QF2:
-        return QStringLiteral("rogue.tw");
-    default:
-        return QStringLiteral("THIEVES.INF");
-    }
-}
-
-QByteArray sampleBytes(GameKind game)
-{
-    switch (game) {
-    case GameKind::QF1:
-        return quenfar1File(quenfar1Sample());
-    case GameKind::QF2:
-        return quenfar2File(quenfar2Sample());
-    default:
-        return roster({quenfar3Sample(1, "Alpha"), quenfar3Sample(2, "Beta")});
-    }
-}
-
 // Where the test side's layout puts a field of the character the tests save: the file's own, or
-// the second roster record's; -1 when the game has no such field.
+// the roster record's; -1 when the game has no such field.
 int offsetOf(GameKind game, quenfar::SheetField field)
 {
-    const fixture::Place place = fixture::placeOf(fixture::layoutFor(game), field);
-    return place.offset < 0 ? -1 : int(fixture::startOf(game, 2)) + place.offset;
+    return int(testGame(game).offsetInSample(field));
 }
 
 // Where a number of the second roster record, or of a character file, is stored.
@@ -88,8 +65,9 @@ struct SavedSpan {
 
 SavedSpan savedSpanOf(GameKind game)
 {
-    const int start = int(fixture::startOf(game, 2));
-    return {start, start + fixture::layoutFor(game).end};
+    const TestGame &tested = testGame(game);
+    const int start = int(tested.startOf(tested.sampleRecord()));
+    return {start, start + tested.layout.end};
 }
 
 QStringList usesTexts(QWidget *editor)
@@ -112,21 +90,12 @@ SlotPlaces firstSlotOf(GameKind game)
             offsetOf(game, {quenfar::FieldKind::ItemExtra, 1})};
 }
 
-// The game's sample with another item in slot 1 (in Quenfar 3, of the second record).
+// The game's sample with another item in slot 1.
 QByteArray sampleWithFirstItem(GameKind game, int code)
 {
-    Character character = game == GameKind::QF1   ? quenfar1Sample()
-                          : game == GameKind::QF2 ? quenfar2Sample()
-                                                  : quenfar3Sample(2, "Beta");
+    Character character = testGame(game).sample;
     character.items[0] = quint8(code);
-    switch (game) {
-    case GameKind::QF1:
-        return quenfar1File(character);
-    case GameKind::QF2:
-        return quenfar2File(character);
-    default:
-        return roster({quenfar3Sample(1, "Alpha"), character});
-    }
+    return testGame(game).fileWith(character);
 }
 
 // Turns the mouse wheel by whole notches (negative: towards the player) over a widget, delivered
@@ -217,7 +186,7 @@ private slots:
     void fontFitsEveryLabelWholeForEachBaseFont();
 
 private:
-    // Opens the game's sample (the second record of the roster for Quenfar 3).
+    // Opens the game's sample (in a roster, its record).
     frmMain *openSample(GameKind game, QString *path = nullptr);
     // Opens the game's sample with another item in slot 1.
     frmMain *openWithFirstItem(GameKind game, int code, QString *path);
@@ -237,30 +206,23 @@ void TestEditorWindow::cleanup()
 
 frmMain *TestEditorWindow::openSample(GameKind game, QString *path)
 {
-    const QString written = m_session.write(fileNameOf(game), sampleBytes(game));
+    const QString written = m_session.writeSample(game);
     if (path)
         *path = written;
-    frmMain *editor = openCharacter(m_session.mainWindow(), game, written, 2);
-    if (editor && !QTest::qWaitForWindowExposed(editor))
-        return nullptr;
-    return editor;
+    return editorfixture::openSample(m_session.mainWindow(), game, written);
 }
 
 frmMain *TestEditorWindow::openWithFirstItem(GameKind game, int code, QString *path)
 {
-    *path = m_session.write(fileNameOf(game), sampleWithFirstItem(game, code));
-    frmMain *editor = openCharacter(m_session.mainWindow(), game, *path, 2);
-    if (editor && !QTest::qWaitForWindowExposed(editor))
-        return nullptr;
-    return editor;
+    *path = m_session.write(testGame(game).fileName, sampleWithFirstItem(game, code));
+    return editorfixture::openSample(m_session.mainWindow(), game, *path);
 }
 
 void TestEditorWindow::changeMarkFollowsLoadEditAndSave_data()
 {
     QTest::addColumn<GameKind>("game");
-    QTest::newRow("Quenfar 1") << GameKind::QF1;
-    QTest::newRow("Quenfar 2") << GameKind::QF2;
-    QTest::newRow("Quenfar 3") << GameKind::QF3;
+    for (const TestGame &game : testGames())
+        QTest::newRow(qPrintable(game.title)) << game.kind;
 }
 
 // A window starts unchanged, an edit marks it changed, and Save writes the edit and clears the
@@ -479,11 +441,11 @@ void TestEditorWindow::failedLoadKeepsWhatWasReadAndRefusesSave()
     QFETCH(QVariantMap, texts);
     QFETCH(QList<int>, items);
 
-    const QString path = m_session.write(fileNameOf(game), bytes);
+    const QString path = m_session.write(testGame(game).fileName, bytes);
     SeenBox loadError;
     ModalScript opening;
     opening.then("filedlg", chooseFile(path));
-    if (game == GameKind::QF3)
+    if (testGame(game).isRoster())
         opening.then("frmQF3Char", pickRecord(0));
     opening.then("QMessageBox", answerBox(QMessageBox::Ok, &loadError));
     QVERIFY(trigger(m_session.mainWindow(), openItemOf(game)));
@@ -502,20 +464,19 @@ void TestEditorWindow::failedLoadKeepsWhatWasReadAndRefusesSave()
     QVERIFY(menuItem(m_session.mainWindow(), "mnuSave")->isEnabled());
     QVERIFY(!editor->blnDirty);
     QCOMPARE(editor->parentWidget()->windowTitle(), path);
-    QVERIFY(control<QWidget>(editor, "lblItemExtra")->isVisible());
-    for (int slot = 1; slot <= 12; ++slot) {
-        QVERIFY(control<QWidget>(editor, QStringLiteral("lblItem%1").arg(slot))->isVisible());
-        QVERIFY(selector(editor, slot)->isVisible());
-        QVERIFY(textBox(editor, QStringLiteral("txtItem%1Extra").arg(slot))->isVisible());
-        QCOMPARE(selector(editor, slot)->currentIndex(), items[slot - 1]);
+    for (const fixture::ExpectedControl &expected : fixture::editorControlsAfterAFailedLoad()) {
+        const QWidget *widget = control<QWidget>(editor, expected.name);
+        QVERIFY2(widget && widget->isVisible(), qPrintable(expected.name));
     }
+    for (int slot = 1; slot <= 12; ++slot)
+        QCOMPARE(selector(editor, slot)->currentIndex(), items[slot - 1]);
     for (auto it = texts.cbegin(); it != texts.cend(); ++it)
         QCOMPARE(textBox(editor, it.key())->text(), it.value().toString());
 
     // Nothing can be changed in it: every field is read-only and every selector disabled.
     const QList<QLineEdit *> fields = editor->findChildren<QLineEdit *>(
         QRegularExpression(QStringLiteral("^txt")), Qt::FindDirectChildrenOnly);
-    QCOMPARE(fields.size(), 19);
+    QCOMPARE(fields.size(), fixture::editorTextFieldCount());
     for (QLineEdit *field : fields)
         QVERIFY2(field->isReadOnly(), qPrintable(field->objectName()));
     for (int slot = 1; slot <= 12; ++slot)
@@ -809,7 +770,7 @@ void TestEditorWindow::refusedSaveNamesTheFaultAndWritesNothing()
     QByteArray before = readWhole(path);
     if (!atFault) {
         QVERIFY(QFile::remove(path));
-        QVERIFY(QDir(m_session.folder()).mkdir(fileNameOf(game)));
+        QVERIFY(QDir(m_session.folder()).mkdir(testGame(game).fileName));
         before.clear();
     }
 
@@ -1034,7 +995,7 @@ void TestEditorWindow::failedSaveAtYesKeepsTheWindowOpen()
     const QByteArray before = readWhole(path);
     if (folder) {
         QVERIFY(QFile::remove(path));
-        QVERIFY(QDir(m_session.folder()).mkdir(fileNameOf(GameKind::QF2)));
+        QVERIFY(QDir(m_session.folder()).mkdir(testGame(GameKind::QF2).fileName));
     } else {
         typeInto(textBox(editor, "txtItem3Extra"), "300");
     }
@@ -1077,7 +1038,7 @@ void TestEditorWindow::failingFileCallKeepsTheEditsAndTheOldBytes_data()
                            "open to read back",
                            "read back"};
     constexpr int Sync = 8;
-    for (const GameKind game : fixture::AllGames) {
+    for (const GameKind game : fixture::gameKinds()) {
         for (int call = 1; call <= int(std::size(calls)); ++call)
             QTest::addRow("Quenfar %d, %s", quenfar::gameNumber(game), calls[call - 1])
                 << game << call << (call >= Sync);
@@ -1151,7 +1112,7 @@ void TestEditorWindow::fileChangedOnDiskAsksBeforeTheSave_data()
     // The player typed 4321 into Gold, so gold changed in the file is changed by both.
     const QStringList goldLine = {"Changed by both (a save writes yours):",
                                   "Gold: you 4321, the file now 222222"};
-    for (const GameKind game : fixture::AllGames) {
+    for (const GameKind game : fixture::gameKinds()) {
         for (const QString &answer : answers)
             QTest::addRow("Quenfar %d gold rewritten in place, %s", quenfar::gameNumber(game),
                           qPrintable(answer))
@@ -1237,13 +1198,9 @@ void TestEditorWindow::fileChangedOnDiskAsksBeforeTheSave()
     QFETCH(QStringList, lines);
     QFETCH(QString, fileName);
 
-    const Character alpha = quenfar3Sample(1, "Alpha");
-    const Character gamma = quenfar3Sample(3, "Gamma");
-    const QString path =
-        m_session.write(fileName.isEmpty() ? fileNameOf(game) : fileName,
-                        game == GameKind::QF3 ? roster({alpha, quenfar3Sample(2, "Beta"), gamma})
-                                              : sampleBytes(game));
-    frmMain *editor = openCharacter(m_session.mainWindow(), game, path, 2);
+    const QString path = m_session.write(fileName.isEmpty() ? testGame(game).fileName : fileName,
+                                         testGame(game).sampleFile());
+    frmMain *editor = editorfixture::openSample(m_session.mainWindow(), game, path);
     QVERIFY(editor);
     QLineEdit *gold = textBox(editor, "txtGold");
     typeInto(gold, "4321");
@@ -1251,7 +1208,7 @@ void TestEditorWindow::fileChangedOnDiskAsksBeforeTheSave()
     const QByteArray bytes = changedByAnotherProgram(readWhole(path), game, change);
     // Where the character's gold is once the file has changed: in record 3 after the swap.
     const int goldAt = numberPlacesOf(game).gold +
-                       (change == QLatin1String("records swapped") ? fixture::RecordSize : 0);
+                       (change == QLatin1String("records swapped") ? testGame(game).recordSize : 0);
     if (change.contains(QLatin1String("renamed over"))) {
         const QString written = m_session.write(QStringLiteral("other.new"), bytes);
         QVERIFY(std::rename(QFile::encodeName(written).constData(),
@@ -1587,7 +1544,7 @@ void TestEditorWindow::typedTextChangesTheItemOnlyWhenConfirmed()
     QCOMPARE(combo->currentText(), shown);
     QVERIFY(!QApplication::activePopupWidget());
     QCOMPARE(editor->blnDirty, code != start);
-    if (game == GameKind::QF2)
+    if (testGame(game).presetsUses)
         QCOMPARE(usesBox->text(), uses);
     else
         QCOMPARE(usesBox->text(), storedUses);
@@ -1601,20 +1558,17 @@ void TestEditorWindow::typedTextChangesTheItemOnlyWhenConfirmed()
     const QByteArray saved = readWhole(path);
     const SlotPlaces places = firstSlotOf(game);
     QCOMPARE(quint8(saved.at(places.code)), quint8(code));
-    if (game == GameKind::QF2)
+    if (testGame(game).presetsUses)
         QCOMPARE(QString::number(quint8(saved.at(places.uses))), uses);
 }
 
 void TestEditorWindow::wheelTurnsOnlyTheSelectorInFocus_data()
 {
     QTest::addColumn<GameKind>("game");
-    QTest::addColumn<QString>("usesAfterTurn");
-
     // Slot 2 holds the Lamp (2) in Quenfar 1, None in Quenfar 2 and the x at 239 in Quenfar 3. One
     // notch on: the Broadsword, the Torch (whose Quenfar 2 uses are preset to 255) and 240.
-    QTest::newRow("Quenfar 1") << GameKind::QF1 << "";
-    QTest::newRow("Quenfar 2") << GameKind::QF2 << "255";
-    QTest::newRow("Quenfar 3") << GameKind::QF3 << "2";
+    for (const TestGame &game : testGames())
+        QTest::newRow(qPrintable(game.title)) << game.kind;
 }
 
 // The wheel turned over a selector the keyboard is not in changes nothing (in Quenfar 2 not the
@@ -1623,7 +1577,6 @@ void TestEditorWindow::wheelTurnsOnlyTheSelectorInFocus_data()
 void TestEditorWindow::wheelTurnsOnlyTheSelectorInFocus()
 {
     QFETCH(GameKind, game);
-    QFETCH(QString, usesAfterTurn);
 
     frmMain *editor = openSample(game);
     QVERIFY(editor);
@@ -1648,31 +1601,20 @@ void TestEditorWindow::wheelTurnsOnlyTheSelectorInFocus()
     QCOMPARE(combo->currentIndex(), start + 1);
     QCOMPARE(combo->currentText(), combo->itemText(start + 1));
     QVERIFY(editor->blnDirty);
-    if (game != GameKind::QF1)
-        QCOMPARE(uses->text(), usesAfterTurn);
+    // The uses follow the item where its pick presets them, and stay as stored elsewhere.
+    const QList<bool> presets = expecteditems::itemsOf(game).presets;
+    if (testGame(game).presetsUses)
+        QCOMPARE(uses->text(), presets.at(start + 1) ? QStringLiteral("255") : QStringLiteral("0"));
+    else
+        QCOMPARE(uses->text(), storedUses);
 }
 
 void TestEditorWindow::selectorsTurnSearchableOnlyWhileTheKeyboardIsInThem_data()
 {
     QTest::addColumn<GameKind>("game");
     QTest::addColumn<QStringList>("order");
-
-    const QStringList fields = {"txtName", "txtExperience", "txtGold", "txtHitPointsMax",
-                                "txtHitPointsCurrent"};
-    QStringList firstItems;
-    QStringList firstUses;
-    QStringList lastItems;
-    QStringList lastUses;
-    for (int slot = 1; slot <= 12; ++slot) {
-        (slot <= 8 ? firstItems : lastItems) << QStringLiteral("cboItem%1").arg(slot);
-        (slot <= 8 ? firstUses : lastUses) << QStringLiteral("txtItem%1Extra").arg(slot);
-    }
-    const QStringList spellPoints = {"txtSpellPointsMax", "txtSpellPointsCurrent"};
-    QTest::newRow("Quenfar 1") << GameKind::QF1 << fields + firstItems + spellPoints;
-    QTest::newRow("Quenfar 2") << GameKind::QF2 << fields + firstItems + spellPoints + firstUses;
-    QTest::newRow("Quenfar 3") << GameKind::QF3
-                               << fields + firstItems + spellPoints + firstUses + lastItems +
-                                      lastUses;
+    for (const TestGame &game : testGames())
+        QTest::newRow(qPrintable(game.title)) << game.kind << fixture::editorTabOrder(game);
 }
 
 // A window's selectors open as plain drop-down lists, with no line edit or completer of their own.
@@ -1691,7 +1633,7 @@ void TestEditorWindow::selectorsTurnSearchableOnlyWhileTheKeyboardIsInThem()
         QVERIFY(!selector(editor, slot)->isEditable());
         codes << selector(editor, slot)->currentIndex();
     }
-    QCOMPARE(editor->findChildren<QLineEdit *>().size(), 7 + 12);
+    QCOMPARE(editor->findChildren<QLineEdit *>().size(), fixture::editorTextFieldCount());
     QVERIFY(editor->findChildren<QCompleter *>().isEmpty());
     const QStringList uses = usesTexts(editor);
 
@@ -1888,7 +1830,7 @@ void TestEditorWindow::fieldsCarryTheirLabelsAsAccessibleNames()
 void TestEditorWindow::fontFitsEveryLabelWholeForEachBaseFont_data()
 {
     QTest::addColumn<GameKind>("game");
-    for (const GameKind game : fixture::AllGames) {
+    for (const GameKind game : fixture::gameKinds()) {
         QTest::addRow("Quenfar %d", quenfar::gameNumber(game)) << game;
     }
 }

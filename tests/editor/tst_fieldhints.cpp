@@ -360,7 +360,8 @@ void TestFieldHints::saveStoresWhatTheHintSaid()
     QVERIFY2(noDialog.passed(), qPrintable(noDialog.report()));
     QVERIFY(!editor->blnDirty);
     QCOMPARE(edit->text(), shownAfterSave);
-    const fixture::Place place = fixture::placeOf(fixture::quenfar3(), field);
+    const fixture::Place place =
+        fixture::placeOf(fixture::layoutFor(quenfar::GameKind::QF3), field);
     QCOMPARE(fixture::storedNumber(readWhole(path),
                                    fixture::startOf(quenfar::GameKind::QF3, 1) + place.offset,
                                    place.width),
@@ -377,10 +378,10 @@ void TestFieldHints::loadedValuesShowNoHint_data()
     extremes.name = "\x80\x8A\x9F\xFF Ends";
     extremes.experience = -2147483647 - 1;
     extremes.gold = 2147483647;
-    QTest::newRow("Quenfar 1") << GameKind::QF1 << quenfar1File(quenfar1Sample()) << true;
+    for (const TestGame &game : testGames())
+        QTest::newRow(qPrintable(game.title)) << game.kind << game.sampleFile() << true;
     QTest::newRow("Quenfar 2, the extremes of every number")
         << GameKind::QF2 << quenfar2File(extremes) << true;
-    QTest::newRow("Quenfar 3") << GameKind::QF3 << roster({quenfar3Sample(1, "Alpha")}) << true;
     QTest::newRow("Quenfar 2, a load that fails in the item slots")
         << GameKind::QF2 << quenfar2File(quenfar2Sample()).left(50) << false;
 }
@@ -393,13 +394,10 @@ void TestFieldHints::loadedValuesShowNoHint()
     QFETCH(QByteArray, bytes);
     QFETCH(bool, loads);
 
-    const QString name = game == GameKind::QF1   ? "hero.tpw"
-                         : game == GameKind::QF2 ? "rogue.tw"
-                                                 : "THIEVES.INF";
-    const QString path = m_session.write(name, bytes);
+    const QString path = m_session.write(testGame(game).fileName, bytes);
     ModalScript opening;
     opening.then("filedlg", chooseFile(path));
-    if (game == GameKind::QF3)
+    if (testGame(game).isRoster())
         opening.then("frmQF3Char", pickRecord(0));
     if (!loads)
         opening.then("QMessageBox", answerBox(QMessageBox::Ok));
@@ -409,7 +407,7 @@ void TestFieldHints::loadedValuesShowNoHint()
     frmMain *editor = activeEditor(m_session.mainWindow());
     QVERIFY(editor);
 
-    if (game == GameKind::QF2 && loads)
+    if (testGame(game).presetsUses && loads)
         QVERIFY(pickItem(selector(editor, 4), 1));
     if (!loads) {
         retype(textBox(editor, "txtGold"), QStringLiteral("lots"));

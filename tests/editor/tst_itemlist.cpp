@@ -15,32 +15,6 @@ using namespace editorfixture;
 
 namespace {
 
-QByteArray sampleOf(GameKind game)
-{
-    switch (game) {
-    case GameKind::QF1:
-        return quenfar1File(quenfar1Sample());
-    case GameKind::QF2:
-        return quenfar2File(quenfar2Sample());
-    case GameKind::QF3:
-        return roster({quenfar3Sample(1, "Alpha"), quenfar3Sample(2, "Beta")});
-    }
-    return {};
-}
-
-QString fileNameOf(GameKind game)
-{
-    switch (game) {
-    case GameKind::QF1:
-        return QStringLiteral("hero.tpw");
-    case GameKind::QF2:
-        return QStringLiteral("rogue.tw");
-    case GameKind::QF3:
-        return QStringLiteral("THIEVES.INF");
-    }
-    return {};
-}
-
 QRect onScreen(const QWidget *widget)
 {
     return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
@@ -115,11 +89,7 @@ void TestItemList::cleanup()
 
 frmMain *TestItemList::openSample(GameKind game)
 {
-    const QString path = m_session.write(fileNameOf(game), sampleOf(game));
-    frmMain *editor = openCharacter(m_session.mainWindow(), game, path, 2);
-    if (editor && !QTest::qWaitForWindowExposed(editor))
-        return nullptr;
-    return editor;
+    return editorfixture::openSample(m_session.mainWindow(), game, m_session.writeSample(game));
 }
 
 void TestItemList::clickOpensWholeRowsAroundTheChosenItem_data()

@@ -3,6 +3,7 @@
 // on the background of a field that cannot be edited, its selectors are greyed; a window that
 // loaded looks as always.
 #include "tests/support/editorfixtures.h"
+#include "tests/support/expectedwindow.h"
 
 #include "app/frmmdimain.h"
 #include "editor/frmmain.h"
@@ -14,32 +15,6 @@
 using namespace editorfixture;
 
 namespace {
-
-QString fileNameOf(GameKind game)
-{
-    switch (game) {
-    case GameKind::QF1:
-        return QStringLiteral("hero.tpw");
-    case GameKind::QF2:
-        return QStringLiteral("rogue.tw");
-    case GameKind::QF3:
-        return QStringLiteral("THIEVES.INF");
-    }
-    return {};
-}
-
-QByteArray sampleOf(GameKind game)
-{
-    switch (game) {
-    case GameKind::QF1:
-        return quenfar1File(quenfar1Sample());
-    case GameKind::QF2:
-        return quenfar2File(quenfar2Sample());
-    case GameKind::QF3:
-        return quenfar3Record(quenfar3Sample(1, "Alpha"));
-    }
-    return {};
-}
 
 QList<QLineEdit *> textFieldsOf(frmMain *editor)
 {
@@ -85,17 +60,22 @@ void TestLockedWindow::failedLoadLooksReadOnly_data()
     QTest::addColumn<GameKind>("game");
     QTest::addColumn<int>("length");
 
-    // The bytes of the file kept, 0 for all. A roster's last record counts only when more than
-    // half of it is there.
-    QTest::newRow("QF1, ends in the name") << GameKind::QF1 << 5;
-    QTest::newRow("QF1, ends in the item slots") << GameKind::QF1 << 60;
-    QTest::newRow("QF1, loads") << GameKind::QF1 << 0;
-    QTest::newRow("QF2, ends in the name") << GameKind::QF2 << 5;
-    QTest::newRow("QF2, ends before the uses") << GameKind::QF2 << 59;
-    QTest::newRow("QF2, loads") << GameKind::QF2 << 0;
-    QTest::newRow("QF3, ends in the item slots") << GameKind::QF3 << 61;
-    QTest::newRow("QF3, ends in the last slots") << GameKind::QF3 << 80;
-    QTest::newRow("QF3, loads") << GameKind::QF3 << 0;
+    // The bytes of the file kept, 0 for all: the file ends inside the name, in the item slots,
+    // after the last item's code. A roster's last record counts only when more than half of it
+    // is there.
+    for (const TestGame &tested : testGames()) {
+        const QByteArray game = fixture::gameName(tested.kind).toLatin1();
+        const auto codeAt = [&tested](int slot) {
+            return fixture::placeOf(tested.layout, {quenfar::FieldKind::Item, slot}).offset;
+        };
+        if (!tested.isRoster())
+            QTest::addRow("%s, ends in the name", game.constData()) << tested.kind << 5;
+        QTest::addRow("%s, ends in the item slots", game.constData())
+            << tested.kind << codeAt(tested.itemSlots() / 2 + 1);
+        QTest::addRow("%s, ends after the last item", game.constData())
+            << tested.kind << codeAt(tested.itemSlots()) + 1;
+        QTest::addRow("%s, loads", game.constData()) << tested.kind << 0;
+    }
 }
 
 // After a failed load every text field is read-only and shows, in a grab of the window, the
@@ -108,11 +88,14 @@ void TestLockedWindow::failedLoadLooksReadOnly()
     QFETCH(GameKind, game);
     QFETCH(int, length);
 
-    const QByteArray whole = sampleOf(game);
-    const QString path = m_session.write(fileNameOf(game), length > 0 ? whole.left(length) : whole);
+    // A file of one character, or a roster of one record.
+    const TestGame &tested = testGame(game);
+    const QByteArray whole = fixture::characterBytes(
+        game, tested.characterAt(1), tested.isRoster() ? tested.recordSize : tested.fileLength);
+    const QString path = m_session.write(tested.fileName, length > 0 ? whole.left(length) : whole);
     ModalScript opening;
     opening.then("filedlg", chooseFile(path));
-    if (game == GameKind::QF3)
+    if (tested.isRoster())
         opening.then("frmQF3Char", pickRecord(0));
     if (length > 0)
         opening.then("QMessageBox", answerBox(QMessageBox::Ok));
@@ -130,7 +113,7 @@ void TestLockedWindow::failedLoadLooksReadOnly()
     QVERIFY2(editable != cannotEdit, "the application's colours tell the two apart");
     const QImage shown = editor->grab().toImage();
     const QList<QLineEdit *> fields = textFieldsOf(editor);
-    QCOMPARE(fields.size(), 19);
+    QCOMPARE(fields.size(), fixture::editorTextFieldCount());
     for (QLineEdit *field : fields) {
         const QString name = field->objectName();
         QCOMPARE(field->isReadOnly(), locked);

@@ -3,6 +3,7 @@
 // again, over and over, leaves nothing behind, neither objects nor new entries in the style's
 // caches.
 #include "tests/support/editorfixtures.h"
+#include "tests/support/expectedwindow.h"
 
 #include <QAbstractFileIconProvider>
 #include <QLabel>
@@ -88,7 +89,7 @@ void TestLongSession::cycle(GameKind game, const QString &path, CycleTrace *trac
     QWidget *main = m_session.mainWindow();
     ModalScript modals;
     modals.then(QStringLiteral("filedlg"), noteIconsThenChoose(path, &trace->iconKeys));
-    if (game == GameKind::QF3)
+    if (testGame(game).isRoster())
         modals.then(QStringLiteral("frmQF3Char"), pickRecord(0));
     QVERIFY(trigger(main, openItemOf(game)));
     QVERIFY2(modals.passed(), qPrintable(modals.report()));
@@ -116,11 +117,8 @@ void TestLongSession::openAndCloseLeaveNothingBehind_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("fileName");
 
-    QTest::newRow("Quenfar 1") << GameKind::QF1 << quenfar1File(quenfar1Sample()) << "hero.tpw";
-    QTest::newRow("Quenfar 2") << GameKind::QF2 << quenfar2File(quenfar2Sample()) << "rogue.tw";
-    QTest::newRow("Quenfar 3") << GameKind::QF3
-                               << roster({quenfar3Sample(1, "Alpha"), quenfar3Sample(2, "Beta")})
-                               << "THIEVES.INF";
+    for (const TestGame &game : testGames())
+        QTest::newRow(qPrintable(game.title)) << game.kind << game.sampleFile() << game.fileName;
 }
 
 // After the first cycle, which loads what any open loads once, every cycle ends with the same
@@ -183,7 +181,8 @@ void TestLongSession::labelsOfEveryWindowShareTheirColours()
                 labels.append(label);
         }
     }
-    QCOMPARE(labels.size(), 2 * 20);
+    // Two windows' labels, the title pictures aside.
+    QCOMPARE(labels.size(), 2 * (fixture::editorLabelCount() - 1));
     auto sharedKeys = [&labels] {
         QSet<qint64> keys;
         for (const QLabel *label : std::as_const(labels))

@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/support/editorfixtures.h"
+#include "tests/support/expecteditems.h"
+#include "tests/support/expectedwindow.h"
 
 #include "app/frmmdimain.h"
 #include "editor/frmmain.h"
@@ -26,14 +28,17 @@ using namespace editorfixture;
 
 namespace {
 
-// Runs the application's event loop until something ends it and gives its exit code, or 1 when
-// nothing has ended it after 30 seconds.
+// Runs the application's event loop until something ends it and gives its exit code, or 1, with a
+// warning, when nothing has ended it after 5 seconds: a command ends it at once.
 int runUntilTheApplicationEnds()
 {
     QTimer giveUp;
     giveUp.setSingleShot(true);
-    QObject::connect(&giveUp, &QTimer::timeout, [] { QCoreApplication::exit(1); });
-    giveUp.start(30000);
+    QObject::connect(&giveUp, &QTimer::timeout, [] {
+        qWarning("nothing ended the event loop within 5 s");
+        QCoreApplication::exit(1);
+    });
+    giveUp.start(5000);
     return QCoreApplication::exec();
 }
 
@@ -108,20 +113,7 @@ void TestMainWindow::cleanup()
 
 QString TestMainWindow::writeSample(GameKind game, const QString &fileName)
 {
-    QByteArray bytes;
-    switch (game) {
-    case GameKind::QF1:
-        bytes = quenfar1File(quenfar1Sample());
-        break;
-    case GameKind::QF2:
-        bytes = quenfar2File(quenfar2Sample());
-        break;
-    default:
-        bytes = roster(
-            {quenfar3Sample(1, "Alpha"), quenfar3Sample(2, "Beta"), quenfar3Sample(3, "Gamma")});
-        break;
-    }
-    return m_session.write(fileName, bytes);
+    return m_session.write(fileName, testGame(game).sampleFile());
 }
 
 // The main window comes up maximised with its caption and the Character menu's items in order,
@@ -136,10 +128,10 @@ void TestMainWindow::startsWithTheCharacterMenuAndNoEditor()
     auto *menu = m_session.mainWindow()->findChild<QMenu *>(QStringLiteral("mnuCharacter"));
     QVERIFY(menu);
     QCOMPARE(menu->title(), QStringLiteral("&Character"));
-    const QList<QPair<QString, QString>> items = {
-        {"mnuOpen1", "Edit a Quenfar &1 Character"},
-        {"mnuOpen2", "Edit a Quenfar &2 Character"},
-        {"mnuOpen3", "Edit a Quenfar &3 Character"},
+    QList<QPair<QString, QString>> items;
+    for (const TestGame &game : testGames())
+        items.append({openItemOf(game.kind), game.menuCaption});
+    items += QList<QPair<QString, QString>>{
         {"mnuLine1", ""},
         {"mnuSave", "&Save the Character"},
         {"mnuClose", "&Close the Character File"},
@@ -149,7 +141,7 @@ void TestMainWindow::startsWithTheCharacterMenuAndNoEditor()
         {"mnuExit", "&Exit"},
     };
     const QList<QAction *> actions = menu->actions();
-    QVERIFY(actions.size() >= items.size());
+    QVERIFY2(actions.size() >= items.size(), qPrintable(QString::number(actions.size())));
     for (qsizetype i = 0; i < items.size(); ++i) {
         QCOMPARE(actions[i]->objectName(), items[i].first);
         QCOMPARE(actions[i]->isSeparator(), items[i].second.isEmpty());
@@ -165,121 +157,51 @@ void TestMainWindow::startsWithTheCharacterMenuAndNoEditor()
 void TestMainWindow::opensEachGameThroughTheMenu_data()
 {
     QTest::addColumn<GameKind>("game");
-    QTest::addColumn<QString>("fileName");
-    QTest::addColumn<int>("record");
-    QTest::addColumn<QVariantMap>("texts");
-    QTest::addColumn<QVariantMap>("items");
-    QTest::addColumn<int>("entries");
-    QTest::addColumn<QString>("captionSuffix");
-    QTest::addColumn<QStringList>("hidden");
-    QTest::addColumn<QSize>("outerSize");
-    QTest::addColumn<int>("titleLeft");
-
-    const QStringList lowerRows = {"lblItem9", "lblItem10", "lblItem11", "lblItem12",
-                                   "cboItem9", "cboItem10", "cboItem11", "cboItem12"};
-    QStringList upperUses;
-    QStringList lowerUses;
-    for (int slot = 1; slot <= 8; ++slot)
-        upperUses << QStringLiteral("txtItem%1Extra").arg(slot);
-    for (int slot = 9; slot <= 12; ++slot)
-        lowerUses << QStringLiteral("txtItem%1Extra").arg(slot);
-
-    QTest::newRow("Quenfar 1") << GameKind::QF1 << "hero.tpw" << 0
-                               << QVariantMap{{"txtName", "Aldric"},
-                                              {"txtExperience", "12345"},
-                                              {"txtGold", "678"},
-                                              {"txtHitPointsMax", "40"},
-                                              {"txtHitPointsCurrent", "35"},
-                                              {"txtSpellPointsMax", "20"},
-                                              {"txtSpellPointsCurrent", "15"}}
-                               << QVariantMap{{"1", "Torch"},         {"2", "Lamp"},
-                                              {"3", "Mace"},          {"4", "Dmnd Sword"},
-                                              {"5", "None"},          {"6", "Spectre Snare"},
-                                              {"7", "Leather Glvs."}, {"8", "Bracers [6]"}}
-                               << 128 << ""
-                               << (QStringList{"lblItemExtra"} + upperUses + lowerUses + lowerRows)
-                               << QSize(417, 308) << 60;
-    QTest::newRow("Quenfar 2") << GameKind::QF2 << "rogue.tw" << 0
-                               << QVariantMap{{"txtName", "Brienne"},
-                                              {"txtExperience", "54321"},
-                                              {"txtGold", "-5"},
-                                              {"txtHitPointsMax", "-1"},
-                                              {"txtHitPointsCurrent", "-32768"},
-                                              {"txtSpellPointsMax", "32767"},
-                                              {"txtSpellPointsCurrent", "9"},
-                                              {"txtItem1Extra", "3"},
-                                              {"txtItem3Extra", "7"},
-                                              {"txtItem6Extra", "255"},
-                                              {"txtItem8Extra", "2"}}
-                               << QVariantMap{{"1", "Leather Armor"}, {"2", "None"},
-                                              {"3", "Torch"},         {"4", "Leather Glvs"},
-                                              {"5", "Broadsword"},    {"6", "Gauntlets"},
-                                              {"7", "Spectre Snare"}, {"8", "Long Bow"}}
-                               << 128 << "" << (lowerUses + lowerRows) << QSize(467, 308) << 85;
-    QTest::newRow("Quenfar 3") << GameKind::QF3 << "THIEVES.INF" << 3
-                               << QVariantMap{{"txtName", "Gamma"},
-                                              {"txtExperience", "307"},
-                                              {"txtGold", "3000"},
-                                              {"txtHitPointsMax", "33"},
-                                              {"txtHitPointsCurrent", "23"},
-                                              {"txtSpellPointsMax", "13"},
-                                              {"txtSpellPointsCurrent", "3"},
-                                              {"txtItem1Extra", "1"},
-                                              {"txtItem11Extra", "11"},
-                                              {"txtItem12Extra", "255"}}
-                               << QVariantMap{{"1", "x"},
-                                              {"2", "x"},
-                                              {"3", "Horn of Gods"},
-                                              {"4", "Magic Triangle"},
-                                              {"5", "Titan Helm"},
-                                              {"6", "None"},
-                                              {"7", "Torch"},
-                                              {"8", "Hammer of Wrath"},
-                                              {"9", "Long Bow"},
-                                              {"10", "Leather Gloves"},
-                                              {"11", "None"},
-                                              {"12", "Fire Horn"}}
-                               << 249 << " (Character # 3)" << QStringList() << QSize(466, 400)
-                               << 84;
+    for (const TestGame &game : testGames())
+        QTest::newRow(qPrintable(game.title)) << game.kind;
 }
 
 namespace {
 
-// Every selector of the game lists its items by code (the "x" entries kept apart) and shows the
-// item the file holds in its slot; the selectors the game lacks list nothing.
-void verifySelectors(frmMain *editor, GameKind game, int entries, const QVariantMap &items)
+// The texts a load puts into the text fields of the character's game: its name cut to 14
+// characters, its numbers and uses in decimal.
+QVariantMap textsOf(const TestGame &game, const Character &character)
 {
-    const int filledSlots = game == GameKind::QF3 ? 12 : 8;
-    const QComboBox *first = selector(editor, 1);
-    QCOMPARE(first->count(), entries);
-    QCOMPARE(first->itemText(0), QStringLiteral("None"));
+    QVariantMap texts = {{"txtName", QString::fromLatin1(character.name.left(14))},
+                         {"txtExperience", QString::number(character.experience)},
+                         {"txtGold", QString::number(character.gold)},
+                         {"txtHitPointsMax", QString::number(character.hitPointsMax)},
+                         {"txtHitPointsCurrent", QString::number(character.hitPointsCurrent)},
+                         {"txtSpellPointsMax", QString::number(character.spellPointsMax)},
+                         {"txtSpellPointsCurrent", QString::number(character.spellPointsCurrent)}};
+    for (int slot = 1; game.hasUses() && slot <= game.itemSlots(); ++slot)
+        texts.insert(QStringLiteral("txtItem%1Extra").arg(slot),
+                     QString::number(character.uses[slot - 1]));
+    return texts;
+}
+
+// Every selector of the game lists its items by code, as the game names them, and shows the item
+// the file holds in its slot, a code beyond the list as "None"; the selectors the game lacks list
+// nothing.
+void verifySelectors(frmMain *editor, const TestGame &game, const Character &character)
+{
+    const QStringList names = expecteditems::itemsOf(game.kind).names;
+    QCOMPARE(names.size(), game.layout.highestCode + 1);
     for (int slot = 1; slot <= 12; ++slot) {
         const QComboBox *combo = selector(editor, slot);
         QVERIFY(combo);
-        if (slot > filledSlots) {
+        if (slot > game.itemSlots()) {
             QCOMPARE(combo->count(), 0);
             continue;
         }
-        QCOMPARE(combo->count(), entries);
-        for (int code = 0; code < entries; ++code)
-            QCOMPARE(combo->itemText(code), first->itemText(code));
-    }
-    if (game == GameKind::QF3) {
-        for (int code : {151, 154, 155, 178, 179, 180, 224, 239})
-            QCOMPARE(first->itemText(code), QStringLiteral("x"));
-    }
-    for (auto it = items.cbegin(); it != items.cend(); ++it) {
-        const QComboBox *combo = selector(editor, it.key().toInt());
-        QCOMPARE(combo->currentText(), it.value().toString());
-        QCOMPARE(combo->itemText(combo->currentIndex()), it.value().toString());
-    }
-    if (game == GameKind::QF3) {
-        QCOMPARE(selector(editor, 1)->currentIndex(), 151);
-        QCOMPARE(selector(editor, 2)->currentIndex(), 239);
-        QCOMPARE(selector(editor, 3)->currentIndex(), 248);
-        QCOMPARE(selector(editor, 11)->currentIndex(), 0);
-    } else if (game == GameKind::QF1) {
-        QCOMPARE(selector(editor, 5)->currentIndex(), 0);
+        QStringList listed;
+        for (int code = 0; code < combo->count(); ++code)
+            listed << combo->itemText(code);
+        QCOMPARE(listed, names);
+        const int stored = character.items[slot - 1];
+        const int code = stored > game.layout.highestCode ? 0 : stored;
+        QCOMPARE(combo->currentIndex(), code);
+        QCOMPARE(combo->currentText(), names.at(code));
     }
 }
 
@@ -300,23 +222,18 @@ void verifyShownControls(frmMain *editor, const QStringList &hidden)
 
 } // namespace
 
-// Each game opens through its menu item and the real dialogs with the file's values in the fields,
-// every selector listing the game's items by code (the "x" entries kept apart), the caption, the
-// game's controls, outer size and centred title picture, also after a resize.
+// Each game opens through its menu item and the real dialogs with the file's values in the fields
+// (a roster at its last record), every selector listing the game's items by code (the "x" entries
+// kept apart), the caption, the game's controls, outer size and centred title picture, also after
+// a resize.
 void TestMainWindow::opensEachGameThroughTheMenu()
 {
     QFETCH(GameKind, game);
-    QFETCH(QString, fileName);
-    QFETCH(int, record);
-    QFETCH(QVariantMap, texts);
-    QFETCH(QVariantMap, items);
-    QFETCH(int, entries);
-    QFETCH(QString, captionSuffix);
-    QFETCH(QStringList, hidden);
-    QFETCH(QSize, outerSize);
-    QFETCH(int, titleLeft);
+    const TestGame &tested = testGame(game);
+    const int record = tested.lastRecord();
+    const Character character = tested.characterAt(record);
 
-    const QString path = writeSample(game, fileName);
+    const QString path = writeSample(game, tested.fileName);
     frmMain *editor = openCharacter(m_session.mainWindow(), game, path, record);
     QVERIFY(editor);
     QVERIFY(QTest::qWaitForWindowExposed(editor));
@@ -328,31 +245,32 @@ void TestMainWindow::opensEachGameThroughTheMenu()
 
     auto *frame = qobject_cast<QMdiSubWindow *>(editor->parentWidget());
     QVERIFY(frame);
-    QCOMPARE(frame->windowTitle(), path + captionSuffix);
+    QCOMPARE(frame->windowTitle(), path + tested.captionSuffix(record));
 
+    const QVariantMap texts = textsOf(tested, character);
     for (auto it = texts.cbegin(); it != texts.cend(); ++it) {
         QLineEdit *field = textBox(editor, it.key());
         QVERIFY2(field, qPrintable(it.key()));
         QCOMPARE(field->text(), it.value().toString());
     }
 
-    verifySelectors(editor, game, entries, items);
+    verifySelectors(editor, tested, character);
     if (QTest::currentTestFailed())
         return;
-    verifyShownControls(editor, hidden);
+    verifyShownControls(editor, fixture::hiddenControls(tested));
     if (QTest::currentTestFailed())
         return;
 
-    QCOMPARE(frame->size(), outerSize);
+    QCOMPARE(frame->size(), tested.outerSize);
     const QLabel *title = control<QLabel>(editor, "imgTitle");
     QVERIFY(title);
     QCOMPARE(title->size(), QSize(297, 67));
-    QCOMPARE(title->pos(), QPoint(titleLeft, 8));
+    QCOMPARE(title->pos(), QPoint(tested.titleLeft, 8));
 
     frame->resize(600, 450);
     QTRY_COMPARE(title->pos(), QPoint((600 - 297) / 2, 8));
-    frame->resize(outerSize);
-    QTRY_COMPARE(title->pos(), QPoint(titleLeft, 8));
+    frame->resize(tested.outerSize);
+    QTRY_COMPARE(title->pos(), QPoint(tested.titleLeft, 8));
 }
 
 void TestMainWindow::fileDialogShowsTheGamesFilesAndCancelChangesNothing_data()
@@ -361,10 +279,9 @@ void TestMainWindow::fileDialogShowsTheGamesFilesAndCancelChangesNothing_data()
     QTest::addColumn<QStringList>("filters");
     QTest::addColumn<QString>("listed");
 
-    QTest::newRow("Quenfar 1") << GameKind::QF1 << QStringList{"Quenfar 1 (*.tpw)"} << "hero.tpw";
-    QTest::newRow("Quenfar 2") << GameKind::QF2 << QStringList{"Quenfar 2 (*.tw)"} << "rogue.tw";
-    QTest::newRow("Quenfar 3") << GameKind::QF3 << QStringList{"Quenfar 3 (Thieves.inf)"}
-                               << "THIEVES.INF";
+    for (const TestGame &game : testGames())
+        QTest::newRow(qPrintable(game.title))
+            << game.kind << QStringList{game.filter} << game.fileName;
 }
 
 // The open dialog is titled "Open a Character", starts in the working directory, lists only the
@@ -376,9 +293,10 @@ void TestMainWindow::fileDialogShowsTheGamesFilesAndCancelChangesNothing()
     QFETCH(QStringList, filters);
     QFETCH(QString, listed);
 
-    for (const char *name : {"hero.tpw", "rogue.tw", "notes.txt"})
-        QVERIFY(writeWhole(m_session.pathOf(QString::fromLatin1(name)), QByteArray(120, '\0')));
-    writeSample(GameKind::QF3, "THIEVES.INF");
+    // A file of each game, and one of none.
+    QVERIFY(writeWhole(m_session.pathOf("notes.txt"), QByteArray(120, '\0')));
+    for (const TestGame &each : testGames())
+        writeSample(each.kind, each.fileName);
 
     QString title;
     QStringList shownFilters;
@@ -549,7 +467,7 @@ void TestMainWindow::sessionEndAsksEachChangedEditorInTurn()
     const QByteArray before[] = {readWhole(paths[0]), readWhole(paths[1]), readWhole(paths[2])};
     frmMain *windows[3] = {};
     for (int i = 0; i < 3; ++i) {
-        windows[i] = openCharacter(m_session.mainWindow(), fixture::AllGames[i], paths[i], 2);
+        windows[i] = openCharacter(m_session.mainWindow(), GameKind(i + 1), paths[i], 2);
         QVERIFY(windows[i]);
     }
     typeInto(textBox(windows[0], "txtGold"), "1");
@@ -657,19 +575,14 @@ void TestMainWindow::droppedFileOpensLikeTheMenu_data()
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("name");
 
-    QTest::newRow(".tpw") << GameKind::QF1 << "hero.tpw"
-                          << ""
-                          << "Aldric";
-    QTest::newRow(".tw") << GameKind::QF2 << "rogue.tw"
-                         << ""
-                         << "Brienne";
-    QTest::newRow("THIEVES.INF") << GameKind::QF3 << "THIEVES.INF"
-                                 << " (Character # 2)"
-                                 << "Beta";
+    for (const TestGame &game : testGames())
+        QTest::newRow(qPrintable(game.fileName))
+            << game.kind << game.fileName << game.captionSuffix(game.sampleRecord())
+            << QString::fromLatin1(game.sample.name);
 }
 
-// A .tpw, .tw or THIEVES.INF file dropped on the main window opens in a new editor window of its
-// game (the roster through the picker), without a message.
+// A file named for a game (.tpw, .tw or THIEVES.INF) dropped on the main window opens in a new
+// editor window of its game (the roster through the picker), without a message.
 void TestMainWindow::droppedFileOpensLikeTheMenu()
 {
     QFETCH(GameKind, game);
@@ -687,8 +600,8 @@ void TestMainWindow::droppedFileOpensLikeTheMenu()
     QVERIFY(enter.isAccepted());
 
     ModalScript modals;
-    if (game == GameKind::QF3)
-        modals.then("frmQF3Char", pickRecord(1));
+    if (testGame(game).isRoster())
+        modals.then("frmQF3Char", pickRecord(testGame(game).sampleRecord() - 1));
     QDropEvent drop(centre, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(m_session.mainWindow(), &drop);
     QTRY_VERIFY2(modals.passed(), qPrintable(modals.report()));
@@ -762,14 +675,16 @@ void TestMainWindow::dropThatOpensNothingSaysWhy()
         QVERIFY2(modals.passed(), qPrintable(modals.report()));
         return;
     }
+    QString names;
+    for (const TestGame &game : testGames())
+        names += game.title + QStringLiteral(": ") + game.namedLike + QLatin1Char('\n');
     const QString expected =
-        what + QStringLiteral("\n\nA dropped file opens when its name is one the games give their "
-                              "files, in capitals or small letters:\n"
-                              "Quenfar 1: a name ending in .tpw\n"
-                              "Quenfar 2: a name ending in .tw\n"
-                              "Quenfar 3: the name thieves.inf\n\n"
-                              "The Character menu opens a file of any name: choose the game's "
-                              "command, then type the file's name into the dialog.");
+        what +
+        QStringLiteral("\n\nA dropped file opens when its name is one the games give their "
+                       "files, in capitals or small letters:\n") +
+        names +
+        QStringLiteral("\nThe Character menu opens a file of any name: choose the game's "
+                       "command, then type the file's name into the dialog.");
     QCOMPARE(message.title, QStringLiteral("Quenfar Editor"));
     QCOMPARE(message.icon, QMessageBox::Information);
     QCOMPARE(message.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
@@ -837,9 +752,7 @@ namespace {
 
 QString filterOfGame(GameKind game)
 {
-    const QStringList filters = {"Quenfar 1 (*.tpw)", "Quenfar 2 (*.tw)",
-                                 "Quenfar 3 (Thieves.inf)"};
-    return filters.value(quenfar::gameNumber(game) - 1);
+    return testGame(game).filter;
 }
 
 // What an open dialog showed when it came up.
@@ -915,9 +828,7 @@ void TestMainWindow::everyOpenStartsWithAFreshDialog()
     QFETCH(GameKind, firstGame);
     QFETCH(GameKind, secondGame);
 
-    const QString path =
-        writeSample(firstGame, QStringList{"hero.tpw", "rogue.tw",
-                                           "THIEVES.INF"}[quenfar::gameNumber(firstGame) - 1]);
+    const QString path = writeSample(firstGame, testGame(firstGame).fileName);
     QVERIFY(openCharacter(m_session.mainWindow(), firstGame, path, 1));
     QVERIFY(m_session.mainWindow()->findChildren<QFileDialog *>().isEmpty());
 
@@ -998,8 +909,7 @@ void TestMainWindow::openDialogStartsInTheFolderOfTheLastOpenedFile()
 
     QWidget *main = m_session.mainWindow();
     QVERIFY(QDir(m_session.folder()).mkpath(folder));
-    const QString fileName =
-        QStringList{"hero.tpw", "rogue.tw", "THIEVES.INF"}[quenfar::gameNumber(firstGame) - 1];
+    const QString fileName = testGame(firstGame).fileName;
     const QString path = writeSample(firstGame, folder + QLatin1Char('/') + fileName);
     const bool pickerCancelled = firstOpen == FirstOpen::ByDialogPickerCancelled ||
                                  firstOpen == FirstOpen::ByDropPickerCancelled;
@@ -1007,11 +917,11 @@ void TestMainWindow::openDialogStartsInTheFolderOfTheLastOpenedFile()
     ModalScript first;
     if (firstOpen == FirstOpen::ByDialog || firstOpen == FirstOpen::ByDialogPickerCancelled) {
         first.then("filedlg", chooseFile(path));
-        if (firstGame == GameKind::QF3)
+        if (testGame(firstGame).isRoster())
             first.then("frmQF3Char", pickerCancelled ? pressEscape() : pickRecord(0));
         QVERIFY(trigger(main, openItemOf(firstGame)));
     } else {
-        if (firstGame == GameKind::QF3)
+        if (testGame(firstGame).isRoster())
             first.then("frmQF3Char", pickerCancelled ? pressEscape() : pickRecord(0));
         const auto data = std::make_unique<QMimeData>();
         data->setUrls({QUrl::fromLocalFile(path)});
@@ -1088,12 +998,9 @@ void TestMainWindow::newWindowTakesTheKeyboardAtOnce_data()
     QTest::addColumn<QString>("fileName");
     QTest::addColumn<QString>("name");
 
-    QTest::newRow("Quenfar 1") << GameKind::QF1 << "hero.tpw"
-                               << "Aldric";
-    QTest::newRow("Quenfar 2") << GameKind::QF2 << "rogue.tw"
-                               << "Brienne";
-    QTest::newRow("Quenfar 3, through the picker") << GameKind::QF3 << "THIEVES.INF"
-                                                   << "Beta";
+    for (const TestGame &game : testGames())
+        QTest::newRow(qPrintable(game.title))
+            << game.kind << game.fileName << QString::fromLatin1(game.sample.name);
 }
 
 // A window opened through the dialog (and the picker) has the keyboard with no click: the main
@@ -1108,8 +1015,8 @@ void TestMainWindow::newWindowTakesTheKeyboardAtOnce()
     const QString path = writeSample(game, fileName);
     ModalScript modals;
     modals.then("filedlg", chooseFile(path));
-    if (game == GameKind::QF3)
-        modals.then("frmQF3Char", pickRecord(1));
+    if (testGame(game).isRoster())
+        modals.then("frmQF3Char", pickRecord(testGame(game).sampleRecord() - 1));
     QVERIFY(trigger(m_session.mainWindow(), openItemOf(game)));
     QVERIFY2(modals.passed(), qPrintable(modals.report()));
     frmMain *editor = activeEditor(m_session.mainWindow());
@@ -1225,7 +1132,7 @@ void TestMainWindow::fileNotNamedForTheGameAsksFirst()
             return answerBox(QMessageBox::StandardButton(answer), &question)(widget);
         });
     }
-    if (opens && game == GameKind::QF3)
+    if (opens && testGame(game).isRoster())
         modals.then("frmQF3Char", pickRecord(0));
     QVERIFY(trigger(m_session.mainWindow(), openItemOf(game)));
     QVERIFY2(modals.passed(), qPrintable(modals.report()));
@@ -1306,11 +1213,7 @@ void TestMainWindow::menuKeysRunTheirCommandsWithWindowsOpen()
     if (item == "mnuExit") {
         // Exit ends the event loop; run it to see it end.
         QTimer::singleShot(0, m_session.mainWindow(), pressKeys);
-        QTimer giveUp;
-        giveUp.setSingleShot(true);
-        connect(&giveUp, &QTimer::timeout, [] { QCoreApplication::exit(1); });
-        giveUp.start(30000);
-        QCOMPARE(QCoreApplication::exec(), 0);
+        QCOMPARE(runUntilTheApplicationEnds(), 0);
     } else {
         pressKeys();
     }
@@ -1352,10 +1255,8 @@ void TestMainWindow::closeButtonAfterACaptionClickClosesAtOnce_data()
 {
     QTest::addColumn<GameKind>("game");
     QTest::addColumn<QString>("fileName");
-
-    QTest::newRow("Quenfar 1") << GameKind::QF1 << "hero.tpw";
-    QTest::newRow("Quenfar 2") << GameKind::QF2 << "rogue.tw";
-    QTest::newRow("Quenfar 3") << GameKind::QF3 << "THIEVES.INF";
+    for (const TestGame &game : testGames())
+        QTest::newRow(qPrintable(game.title)) << game.kind << game.fileName;
 }
 
 // A click on a window's caption, to bring it forward, then one move of the pointer onto the close

@@ -69,12 +69,9 @@ void TestStoresNothing::cleanup()
 // Exit writes nothing under the home folder: not the dialog's history, folder or view either.
 void TestStoresNothing::sessionWritesNothingUnderHome()
 {
-    const QString hero = m_session.write("hero.tpw", quenfar1File(quenfar1Sample()));
-    const QString rogue = m_session.write("rogue.tw", quenfar2File(quenfar2Sample()));
-    const QString thieves = m_session.write("THIEVES.INF", roster({quenfar3Sample(1, "Alpha")}));
-    for (const auto &[game, path] :
-         {std::pair{GameKind::QF1, hero}, {GameKind::QF2, rogue}, {GameKind::QF3, thieves}}) {
-        frmMain *editor = openCharacter(m_session.mainWindow(), game, path, 1);
+    for (const TestGame &game : testGames()) {
+        frmMain *editor = editorfixture::openSample(m_session.mainWindow(), game.kind,
+                                                    m_session.writeSample(game.kind));
         QVERIFY(editor);
         typeInto(textBox(editor, "txtGold"), "42");
         QVERIFY(trigger(m_session.mainWindow(), "mnuSave"));
@@ -86,7 +83,7 @@ void TestStoresNothing::sessionWritesNothingUnderHome()
         QVERIFY2(modals.passed(), qPrintable(modals.report()));
     }
     QVERIFY(trigger(m_session.mainWindow(), "mnuClose"));
-    QTRY_COMPARE(editors(m_session.mainWindow()).size(), 2);
+    QTRY_COMPARE(editors(m_session.mainWindow()).size(), qsizetype(testGames().size()) - 1);
     // Exit ends the event loop; run it to see it end.
     bool exited = false;
     QTimer::singleShot(0, m_session.mainWindow(),

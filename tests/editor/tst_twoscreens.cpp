@@ -39,32 +39,6 @@ QScreen *screenNamed(const QString &name)
     return nullptr;
 }
 
-QString fileNameOf(GameKind game)
-{
-    switch (game) {
-    case GameKind::QF1:
-        return QStringLiteral("hero.tpw");
-    case GameKind::QF2:
-        return QStringLiteral("rogue.tw");
-    case GameKind::QF3:
-        break;
-    }
-    return QStringLiteral("THIEVES.INF");
-}
-
-QByteArray sampleBytes(GameKind game)
-{
-    switch (game) {
-    case GameKind::QF1:
-        return quenfar1File(quenfar1Sample());
-    case GameKind::QF2:
-        return quenfar2File(quenfar2Sample());
-    case GameKind::QF3:
-        break;
-    }
-    return roster({quenfar3Sample(1, "Alpha")});
-}
-
 // The labels of a window whose text does not show whole in the font they are drawn in, by name: a
 // painter draws a widget's font at the resolution of the screen the widget is on.
 QStringList cutLabels(const QWidget *window)
@@ -93,7 +67,7 @@ void addGamesAndScreens()
     QTest::addColumn<GameKind>("game");
     QTest::addColumn<QString>("first");
     QTest::addColumn<QString>("second");
-    for (const GameKind game : fixture::AllGames) {
+    for (const GameKind game : fixture::gameKinds()) {
         const int number = quenfar::gameNumber(game);
         QTest::addRow("Quenfar %d, left then right", number) << game << LeftScreen << RightScreen;
         QTest::addRow("Quenfar %d, right then left", number) << game << RightScreen << LeftScreen;
@@ -161,11 +135,7 @@ bool TestTwoScreens::moveMainWindowTo(const QString &screenName)
 
 frmMain *TestTwoScreens::openSample(GameKind game)
 {
-    const QString path = m_session.write(fileNameOf(game), sampleBytes(game));
-    frmMain *editor = openCharacter(m_session.mainWindow(), game, path, 1);
-    if (editor && !QTest::qWaitForWindowExposed(editor))
-        return nullptr;
-    return editor;
+    return editorfixture::openSample(m_session.mainWindow(), game, m_session.writeSample(game));
 }
 
 void TestTwoScreens::eachWindowFitsTheScreenItOpensOn_data()

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/support/editorfixtures.h"
+#include "tests/support/expectedwindow.h"
 
 #include "app/frmmdimain.h"
 #include "editor/frmmain.h"
@@ -11,88 +12,7 @@ using namespace editorfixture;
 
 namespace {
 
-// One control of a window as the player sees it: its place and size in the client area, its
-// caption (empty where it has none) and whether it is shown.
-struct Control {
-    QString name;
-    QRect place;
-    QString caption;
-    bool shown = true;
-};
-
-using Controls = QList<Control>;
-
-// Every control of an editor window after a load of the game, each at its place in the client
-// area written out: a row's top is 80 plus 24 for each row above it.
-Controls editorControls(GameKind game, int titleLeft)
-{
-    const int filledSlots = game == GameKind::QF3 ? 12 : 8;
-    const bool uses = game != GameKind::QF1;
-    Controls controls = {{"imgTitle", QRect(titleLeft, 8, 297, 67), ""},
-                         {"lblItemExtra", QRect(408, 64, 41, 17), "Uses", uses}};
-    // By field: its name, its label's caption, the top of its row, and its label's left edge and
-    // width.
-    struct FieldRow {
-        const char *name;
-        const char *caption;
-        int top;
-        int labelLeft;
-        int labelWidth;
-    };
-    const FieldRow fieldRows[] = {{"Name", "Name", 80, 16, 89},
-                                  {"Experience", "Experience", 104, 16, 89},
-                                  {"Gold", "Gold", 128, 16, 89},
-                                  {"HitPointsMax", "Hit Points (Max)", 152, 16, 89},
-                                  {"HitPointsCurrent", "Hit Points (Current)", 176, 16, 89},
-                                  {"SpellPointsMax", "Spell Points (Max)", 200, 16, 89},
-                                  {"SpellPointsCurrent", "Spell Points (Current)", 224, 0, 105}};
-    for (const FieldRow &row : fieldRows) {
-        controls.append({QStringLiteral("lbl") + row.name,
-                         QRect(row.labelLeft, row.top, row.labelWidth, 17), row.caption});
-        controls.append({QStringLiteral("txt") + row.name, QRect(112, row.top, 121, 21), ""});
-    }
-    // By slot: the top of its row, and its label's left edge and width.
-    struct SlotRow {
-        int top;
-        int labelLeft;
-        int labelWidth;
-    };
-    const SlotRow slotRows[] = {{80, 240, 41},  {104, 240, 41}, {128, 240, 41}, {152, 240, 41},
-                                {176, 240, 41}, {200, 240, 41}, {224, 240, 41}, {248, 240, 41},
-                                {272, 232, 49}, {296, 232, 49}, {320, 232, 49}, {344, 232, 49}};
-    for (int slot = 1; slot <= 12; ++slot) {
-        const SlotRow &place = slotRows[slot - 1];
-        controls.append({QStringLiteral("lblItem%1").arg(slot),
-                         QRect(place.labelLeft, place.top, place.labelWidth, 17),
-                         QStringLiteral("Item #%1").arg(slot), slot <= filledSlots});
-        controls.append({QStringLiteral("cboItem%1").arg(slot), QRect(288, place.top, 113, 21), "",
-                         slot <= filledSlots});
-        controls.append({QStringLiteral("txtItem%1Extra").arg(slot), QRect(408, place.top, 41, 21),
-                         "", uses && slot <= filledSlots});
-    }
-    return controls;
-}
-
-QStringList editorTabOrder(GameKind game)
-{
-    QStringList order = {"txtName", "txtExperience", "txtGold", "txtHitPointsMax",
-                         "txtHitPointsCurrent"};
-    for (int slot = 1; slot <= 8; ++slot)
-        order << QStringLiteral("cboItem%1").arg(slot);
-    order << "txtSpellPointsMax"
-          << "txtSpellPointsCurrent";
-    if (game == GameKind::QF1)
-        return order;
-    for (int slot = 1; slot <= 8; ++slot)
-        order << QStringLiteral("txtItem%1Extra").arg(slot);
-    if (game == GameKind::QF2)
-        return order;
-    for (int slot = 9; slot <= 12; ++slot)
-        order << QStringLiteral("cboItem%1").arg(slot);
-    for (int slot = 9; slot <= 12; ++slot)
-        order << QStringLiteral("txtItem%1Extra").arg(slot);
-    return order;
-}
+using Controls = QList<fixture::ExpectedControl>;
 
 QString captionOf(const QWidget *widget)
 {
@@ -111,13 +31,13 @@ void compareControls(QWidget *window, const Controls &expected)
     for (const QWidget *child : window->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
         names << child->objectName();
     QStringList expectedNames;
-    for (const Control &control : expected)
+    for (const fixture::ExpectedControl &control : expected)
         expectedNames << control.name;
     names.sort();
     expectedNames.sort();
     QCOMPARE(names, expectedNames);
 
-    for (const Control &control : expected) {
+    for (const fixture::ExpectedControl &control : expected) {
         const QWidget *widget = window->findChild<QWidget *>(control.name);
         QVERIFY(widget);
         QVERIFY2(widget->geometry() == control.place,
@@ -202,19 +122,8 @@ void TestWindowLayout::cleanup()
 void TestWindowLayout::editorControlsStandWhereTheyBelong_data()
 {
     QTest::addColumn<GameKind>("game");
-    QTest::addColumn<QString>("fileName");
-    QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<QString>("captionSuffix");
-    QTest::addColumn<QSize>("outerSize");
-    QTest::addColumn<int>("titleLeft");
-
-    QTest::newRow("Quenfar 1") << GameKind::QF1 << "hero.tpw" << quenfar1File(quenfar1Sample())
-                               << "" << QSize(417, 308) << 60;
-    QTest::newRow("Quenfar 2") << GameKind::QF2 << "rogue.tw" << quenfar2File(quenfar2Sample())
-                               << "" << QSize(467, 308) << 85;
-    QTest::newRow("Quenfar 3") << GameKind::QF3 << "THIEVES.INF"
-                               << roster({quenfar3Sample(1, "Alpha"), quenfar3Sample(2, "Beta")})
-                               << " (Character # 2)" << QSize(466, 400) << 84;
+    for (const TestGame &game : testGames())
+        QTest::newRow(qPrintable(game.title)) << game.kind;
 }
 
 // Each game's editor window after a load: its caption and outer size, every control in its place
@@ -222,25 +131,21 @@ void TestWindowLayout::editorControlsStandWhereTheyBelong_data()
 void TestWindowLayout::editorControlsStandWhereTheyBelong()
 {
     QFETCH(GameKind, game);
-    QFETCH(QString, fileName);
-    QFETCH(QByteArray, bytes);
-    QFETCH(QString, captionSuffix);
-    QFETCH(QSize, outerSize);
-    QFETCH(int, titleLeft);
+    const TestGame &tested = testGame(game);
 
-    const QString path = m_session.write(fileName, bytes);
-    frmMain *editor = openCharacter(m_session.mainWindow(), game, path, 2);
+    const QString path = m_session.writeSample(game);
+    frmMain *editor = openSample(m_session.mainWindow(), game, path);
     QVERIFY(editor);
-    QVERIFY(QTest::qWaitForWindowExposed(editor));
-    QCOMPARE(editor->parentWidget()->windowTitle(), path + captionSuffix);
-    QCOMPARE(editor->parentWidget()->size(), outerSize);
-    compareControls(editor, editorControls(game, titleLeft));
-    const QStringList order = editorTabOrder(game);
+    QCOMPARE(editor->parentWidget()->windowTitle(),
+             path + tested.captionSuffix(tested.sampleRecord()));
+    QCOMPARE(editor->parentWidget()->size(), tested.outerSize);
+    compareControls(editor, fixture::editorControls(tested));
+    const QStringList order = fixture::editorTabOrder(tested);
     QCOMPARE(tabOrderFrom(textBox(editor, "txtName"), order.size()), order);
 }
 
 // The editor window's background is black and every label's text yellow (255, 255, 0) on it,
-// drawn so, in each game's window.
+// drawn so where it is shown.
 void TestWindowLayout::editorShowsYellowLabelsOnBlack()
 {
     const QString path = m_session.write("THIEVES.INF", roster({quenfar3Sample(1, "Alpha")}));
@@ -253,11 +158,14 @@ void TestWindowLayout::editorShowsYellowLabelsOnBlack()
     QVERIFY(isBlack(drawn.pixel(2, 2)));
     QVERIFY(isBlack(drawn.pixel(drawn.width() - 3, drawn.height() - 3)));
     const QList<QLabel *> labels = editor->findChildren<QLabel *>();
-    QCOMPARE(labels.size(), 21);
+    QCOMPARE(labels.size(), fixture::editorLabelCount());
     for (const QLabel *label : labels) {
         if (label->objectName() == QStringLiteral("imgTitle"))
             continue;
         QCOMPARE(label->palette().color(QPalette::WindowText), QColor(255, 255, 0));
+        // A label of a field the game does not keep is not drawn.
+        if (label->isHidden())
+            continue;
         const qreal scale = drawn.devicePixelRatio();
         const QRect place(label->geometry().topLeft() * scale, label->size() * scale);
         QVERIFY2(showsYellowOnBlack(drawn, place), qPrintable(label->objectName()));

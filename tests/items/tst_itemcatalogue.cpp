@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "charfile/gameinfo.h"
 #include "items/itemcatalogue.h"
-#include "tests/items/expecteditems.h"
+#include "tests/support/expecteditems.h"
 
 #include <QHash>
 #include <QList>
@@ -85,12 +85,12 @@ void TestItemCatalogue::fillsExactlyTheCodesOfItsKind_data()
     QTest::addColumn<QString>("firstName");
     QTest::addColumn<QString>("lastName");
 
-    QTest::newRow("Quenfar 1") << 1 << 127 << "None"
-                               << "Spectre Snare";
-    QTest::newRow("Quenfar 2") << 2 << 127 << "None"
-                               << "Spectre Snare";
-    QTest::newRow("Quenfar 3") << 3 << 248 << "None"
-                               << "Horn of Gods";
+    for (const quenfar::GameInfo &game : quenfar::allGames()) {
+        const QStringList names = expecteditems::itemsOf(game.kind).names;
+        QTest::addRow("Quenfar %d", quenfar::gameNumber(game.kind))
+            << quenfar::gameNumber(game.kind) << int(names.size()) - 1 << names.value(0)
+            << names.value(names.size() - 1);
+    }
 }
 
 void TestItemCatalogue::fillsExactlyTheCodesOfItsKind()
@@ -181,7 +181,7 @@ void TestItemCatalogue::unknownKindLeavesEveryCellEmpty_data()
     QTest::addColumn<int>("intType");
 
     QTest::newRow("0") << 0;
-    QTest::newRow("4") << 4;
+    QTest::addRow("%d, one past the last game", quenfar::GameCount + 1) << quenfar::GameCount + 1;
     QTest::newRow("-1") << -1;
     QTest::newRow("258 (2 in the low byte)") << 258;
 }
@@ -417,19 +417,14 @@ void TestItemCatalogue::eachTableMatchesTheGameWhole_data()
     QTest::addColumn<QStringList>("names");
     QTest::addColumn<QStringList>("usesFlags");
 
-    QStringList quenfar2Names;
-    QStringList quenfar2Flags;
-    for (const auto &[name, presetsUses] : expecteditems::Quenfar2Items) {
-        quenfar2Names << name;
-        quenfar2Flags << (presetsUses ? QStringLiteral("True") : QStringLiteral("False"));
+    for (const quenfar::GameInfo &game : quenfar::allGames()) {
+        const expecteditems::Items items = expecteditems::itemsOf(game.kind);
+        QStringList flags(ItemCatalogue::RowCount, QString());
+        for (qsizetype code = 0; code < items.presets.size(); ++code)
+            flags[code] = items.presets[code] ? QStringLiteral("True") : QStringLiteral("False");
+        QTest::addRow("Quenfar %d", quenfar::gameNumber(game.kind))
+            << quenfar::gameNumber(game.kind) << items.names << flags;
     }
-    const QStringList noFlags(ItemCatalogue::RowCount, QString());
-
-    QTest::newRow("Quenfar 1") << 1 << expecteditems::Quenfar1Names << noFlags;
-    QTest::newRow("Quenfar 2") << 2 << quenfar2Names
-                               << quenfar2Flags +
-                                      QStringList(ItemCatalogue::RowCount - 128, QString());
-    QTest::newRow("Quenfar 3") << 3 << expecteditems::Quenfar3Names << noFlags;
 }
 
 // Every name of each table, letter for letter at its own code, and every Quenfar 2 uses flag, as

@@ -1,57 +1,27 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/support/editorfixtures.h"
 
+#include "tests/support/failfast.h"
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QDir>
 #include <QMdiSubWindow>
 #include <QTest>
 
+namespace {
+
+// Every window suite fails fast, from the moment its application object is made.
+void failFastFromTheStart()
+{
+    editorfixture::failFast();
+}
+
+} // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(failFastFromTheStart)
+
 namespace editorfixture {
-
-Character quenfar1Sample()
-{
-    Character c;
-    c.name = "Aldric";
-    c.experience = 12345;
-    c.gold = 678;
-    c.hitPointsMax = 40;
-    c.hitPointsCurrent = 35;
-    c.spellPointsMax = 20;
-    c.spellPointsCurrent = 15;
-    c.items = {1, 2, 8, 78, 200, 127, 18, 28};
-    return c;
-}
-
-Character quenfar2Sample()
-{
-    Character c;
-    c.name = "Brienne";
-    c.experience = 54321;
-    c.gold = -5;
-    c.hitPointsMax = -1;
-    c.hitPointsCurrent = -32768;
-    c.spellPointsMax = 32767;
-    c.spellPointsCurrent = 9;
-    c.items = {12, 0, 1, 18, 3, 19, 127, 8};
-    c.uses = {3, 0, 7, 9, 7, 255, 1, 2};
-    return c;
-}
-
-Character quenfar3Sample(int number, const QByteArray &name)
-{
-    Character c;
-    c.name = name;
-    c.experience = 100 * number + 7;
-    c.gold = 1000 * number;
-    c.hitPointsMax = qint16(30 + number);
-    c.hitPointsCurrent = qint16(20 + number);
-    c.spellPointsMax = qint16(10 + number);
-    c.spellPointsCurrent = qint16(number);
-    c.items = {151, 239, 248, 150, 128, 0, 1, 152, 8, 18, 249, 30};
-    c.uses = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 255};
-    return c;
-}
 
 void MainWindowSession::start(Ready ready)
 {
@@ -82,6 +52,12 @@ QString MainWindowSession::write(const QString &fileName, const QByteArray &byte
     if (!writeWhole(path, bytes))
         qWarning("could not write %s", qPrintable(path));
     return path;
+}
+
+QString MainWindowSession::writeSample(GameKind game) const
+{
+    const TestGame &tested = testGame(game);
+    return write(tested.fileName, tested.sampleFile());
 }
 
 QMdiArea *mdiArea(QWidget *mainWindow)
@@ -145,7 +121,7 @@ frmMain *openCharacter(QWidget *mainWindow, GameKind game, const QString &path, 
     const qsizetype before = editors(mainWindow).size();
     ModalScript modals;
     modals.then(QStringLiteral("filedlg"), chooseFile(path));
-    if (game == GameKind::QF3)
+    if (testGame(game).isRoster())
         modals.then(QStringLiteral("frmQF3Char"), pickRecord(record - 1));
     if (!trigger(mainWindow, openItemOf(game)) || !modals.passed()) {
         qWarning("opening %s failed: %s", qPrintable(path), qPrintable(modals.report()));
@@ -158,6 +134,16 @@ frmMain *openCharacter(QWidget *mainWindow, GameKind game, const QString &path, 
     if (!reactivate(mainWindow))
         return nullptr;
     return activeEditor(mainWindow);
+}
+
+frmMain *openSample(QWidget *mainWindow, GameKind game, const QString &path)
+{
+    frmMain *editor = openCharacter(mainWindow, game, path, testGame(game).sampleRecord());
+    if (editor && !QTest::qWaitForWindowExposed(editor)) {
+        qWarning("the window on %s was never shown", qPrintable(path));
+        return nullptr;
+    }
+    return editor;
 }
 
 QLineEdit *textBox(QWidget *editor, const QString &name)

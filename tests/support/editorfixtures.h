@@ -8,6 +8,7 @@
 #include "app/frmmdimain.h"
 #include "editor/frmmain.h"
 #include "tests/support/modalscript.h"
+#include "tests/support/testgames.h"
 #include "tests/support/testlayout.h"
 
 // What the window suites drive the windows with, so that each suite need not name it again.
@@ -42,24 +43,18 @@ namespace editorfixture {
 using fixture::Character;
 using fixture::GameKind;
 using fixture::quenfar1File;
+using fixture::quenfar1Sample;
 using fixture::quenfar2File;
+using fixture::quenfar2Sample;
 using fixture::quenfar3Record;
+using fixture::quenfar3Sample;
 using fixture::readWhole;
 using fixture::roster;
+using fixture::testGame;
+using fixture::TestGame;
+using fixture::testGames;
 using fixture::Untouched;
 using fixture::writeWhole;
-
-// A Quenfar 1 character: a code beyond the list (200) in slot 5, names with a full stop and
-// brackets.
-Character quenfar1Sample();
-
-// A Quenfar 2 character whose stored uses differ from the presets of its items: the Torch in slot 3
-// has 7 uses, the Leather Armor in slot 1 has 3.
-Character quenfar2Sample();
-
-// Record number n of a roster, told apart by its gold (n * 1000); twelve slots with "x" at 151 and
-// 239 and the last code, 248.
-Character quenfar3Sample(int number, const QByteArray &name);
 
 // The main window one test function works in, over a fresh temporary folder that is also the
 // working directory: the open dialog starts there, as run.sh starts the editor beside the sample
@@ -79,6 +74,8 @@ public:
     // Writes a file into the folder and gives its path, with a warning when it could not be
     // written.
     QString write(const QString &fileName, const QByteArray &bytes) const;
+    // Writes the game's sample file under the game's file name.
+    QString writeSample(GameKind game) const;
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -110,6 +107,10 @@ QString openItemOf(GameKind game);
 // new editor window, or null (with the reason printed) when none opened.
 [[nodiscard]] frmMain *openCharacter(QWidget *mainWindow, GameKind game, const QString &path,
                                      int record = 0);
+
+// Opens the sample character of the game's file at the path (for a roster, its sample record)
+// and waits until its window is shown; null when none opened.
+[[nodiscard]] frmMain *openSample(QWidget *mainWindow, GameKind game, const QString &path);
 
 template <typename Widget> Widget *control(QWidget *editor, const QString &name)
 {

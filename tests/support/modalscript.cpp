@@ -119,8 +119,9 @@ void ModalScript::poll()
     if (!modal || !modal->isVisible())
         return;
     if (modal == m_answered) {
-        if (m_answeredAt.elapsed() > PatienceMs) {
-            m_problems.append(QStringLiteral("still open after it was answered: ") +
+        if (m_answeredAt.elapsed() > ClosePatienceMs) {
+            m_problems.append(QStringLiteral("still open %1 ms after it was answered: ")
+                                  .arg(m_answeredAt.elapsed()) +
                               describe(modal));
             m_answeredAt.restart();
             dismiss(modal);
@@ -150,9 +151,12 @@ void ModalScript::poll()
     if (step.action(modal)) {
         ++m_next;
         markAnswered(modal);
-    } else if (m_waitingSince.elapsed() > PatienceMs) {
-        m_problems.append(
-            QStringLiteral("step %1 waited too long on %2").arg(m_next + 1).arg(describe(modal)));
+    } else if (m_waitingSince.elapsed() > StepPatienceMs) {
+        m_problems.append(QStringLiteral("step %1 (%2) waited %3 ms for %4 to be ready")
+                              .arg(m_next + 1)
+                              .arg(step.expected)
+                              .arg(m_waitingSince.elapsed())
+                              .arg(describe(modal)));
         ++m_next;
         markAnswered(modal);
         dismiss(modal);

@@ -50,6 +50,8 @@ public:
     ModalScript &then(const QString &expected, Action action);
 
     bool finished() const { return m_next == m_steps.size(); }
+    // Whether a script is alive to answer the dialogs that open.
+    static bool answering() { return s_newest != nullptr; }
     bool passed() const { return finished() && m_problems.isEmpty(); }
     QString report() const;
 
@@ -62,7 +64,10 @@ private:
         Action action;
     };
 
-    static constexpr qint64 PatienceMs = 20000;
+    // How long a step waits for its dialog to be ready, and a dialog answered to close: a
+    // dialog is ready and closes within moments, so a test that goes wrong fails within seconds.
+    static constexpr qint64 StepPatienceMs = 5000;
+    static constexpr qint64 ClosePatienceMs = 2000;
 
     void poll();
     void markAnswered(QWidget *modal);

@@ -3,6 +3,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 namespace fixture {
 
 const QLocale English(QLocale::English, QLocale::UnitedStates);
@@ -29,81 +31,6 @@ int byteCount(Width width)
     return 0;
 }
 
-namespace {
-
-Place at(FieldKind kind, int offset, Width width, int slot = 0)
-{
-    return {{kind, slot}, offset, width};
-}
-
-QList<Place> pointsAt(int hpMax, int hpCurrent, int spCurrent, int spMax)
-{
-    return {at(FieldKind::HitPointsMax, hpMax, Width::Int16),
-            at(FieldKind::HitPointsCurrent, hpCurrent, Width::Int16),
-            at(FieldKind::SpellPointsCurrent, spCurrent, Width::Int16),
-            at(FieldKind::SpellPointsMax, spMax, Width::Int16)};
-}
-
-QList<Place> moneyAt(int experience, int gold)
-{
-    return {at(FieldKind::Experience, experience, Width::Int32),
-            at(FieldKind::Gold, gold, Width::Int32)};
-}
-
-} // namespace
-
-Layout quenfar1()
-{
-    QList<Place> order{at(FieldKind::Name, 0, Width::Name)};
-    order += pointsAt(45, 47, 49, 51);
-    const int codes[] = {53, 55, 57, 59, 61, 63, 65, 67};
-    for (int slot = 1; slot <= 8; ++slot)
-        order += at(FieldKind::Item, codes[slot - 1], Width::Code, slot);
-    order += moneyAt(69, 73);
-    return {GameKind::QF1, order, {}, 77, 127, 8};
-}
-
-Layout quenfar2()
-{
-    QList<Place> order{at(FieldKind::Name, 0, Width::Name)};
-    order += pointsAt(35, 37, 39, 41);
-    const int codes[] = {43, 45, 47, 49, 51, 53, 55, 57};
-    for (int slot = 1; slot <= 8; ++slot)
-        order += at(FieldKind::Item, codes[slot - 1], Width::Code, slot);
-    const int uses[] = {59, 60, 61, 62, 63, 64, 65, 66};
-    for (int slot = 1; slot <= 8; ++slot)
-        order += at(FieldKind::ItemExtra, uses[slot - 1], Width::Uses, slot);
-    order += moneyAt(67, 71);
-    return {GameKind::QF2, order, {44, 46, 48, 50, 52, 54, 56, 58}, 75, 127, 8};
-}
-
-Layout quenfar3()
-{
-    QList<Place> order{at(FieldKind::Name, 0, Width::Name)};
-    order += pointsAt(35, 33, 39, 37);
-    const int codes[] = {49, 52, 55, 58, 61, 64, 67, 70, 73, 76, 79, 82};
-    const int uses[] = {50, 53, 56, 59, 62, 65, 68, 71, 74, 77, 80, 83};
-    for (int slot = 1; slot <= 12; ++slot) {
-        order += at(FieldKind::Item, codes[slot - 1], Width::Code, slot);
-        order += at(FieldKind::ItemExtra, uses[slot - 1], Width::Uses, slot);
-    }
-    order += moneyAt(21, 25);
-    return {GameKind::QF3, order, {}, 84, 248, 12};
-}
-
-Layout layoutFor(GameKind kind)
-{
-    switch (kind) {
-    case GameKind::QF1:
-        return quenfar1();
-    case GameKind::QF2:
-        return quenfar2();
-    case GameKind::QF3:
-        return quenfar3();
-    }
-    return quenfar1();
-}
-
 Place placeOf(const Layout &layout, SheetField field)
 {
     for (const Place &place : layout.loadOrder) {
@@ -113,9 +40,24 @@ Place placeOf(const Layout &layout, SheetField field)
     return {field, -1, Width::Name};
 }
 
-qint64 startOf(GameKind kind, int recordNumber)
+int byteBetweenTheFields(const Layout &layout)
 {
-    return kind == GameKind::QF3 ? qint64(recordNumber - 1) * RecordSize : 0;
+    for (int offset = byteCount(Width::Name); offset < layout.end; ++offset) {
+        const bool covered =
+            layout.zeroedBytes.contains(offset) ||
+            std::any_of(layout.loadOrder.cbegin(), layout.loadOrder.cend(),
+                        [offset](const Place &p) {
+                            return offset >= p.offset && offset < p.offset + byteCount(p.width);
+                        });
+        if (!covered)
+            return offset;
+    }
+    qFatal("the fields of Quenfar %d leave no byte between them", quenfar::gameNumber(layout.kind));
+}
+
+int byteAfterTheFields(const Layout &layout)
+{
+    return layout.end + 5;
 }
 
 // Windows-1252 characters of the bytes 0x80 to 0x9F; the five bytes the code page leaves unassigned

@@ -28,9 +28,6 @@ using quenfar::SheetField;
 extern const QLocale English;
 extern const QLocale German;
 
-// The three games, for loops that are not test rows and for the rows themselves.
-constexpr GameKind AllGames[] = {GameKind::QF1, GameKind::QF2, GameKind::QF3};
-
 // "QF1" to "QF3", for the names of data rows and files.
 QString gameName(GameKind kind);
 
@@ -56,15 +53,19 @@ struct Layout {
     int itemSlots;
 };
 
-Layout quenfar1();
-Layout quenfar2();
-// One record of a roster, offsets from the record's start.
-Layout quenfar3();
+// The game's layout (tests/support/testgames.cpp); a roster's offsets count from the record's
+// start.
 Layout layoutFor(GameKind kind);
 
 // Where the field lies; offset -1 when the game has no such field.
 Place placeOf(const Layout &layout, SheetField field);
 
+// A byte among the character's fields that none of them covers, the first after the name area,
+// and one a few bytes after the last of them: a change there is nobody's field.
+int byteBetweenTheFields(const Layout &layout);
+int byteAfterTheFields(const Layout &layout);
+
+// The size of one record of a Quenfar 3 roster.
 constexpr int RecordSize = 120;
 
 // Where the character's data starts in its file: record n of a roster (from 1), or the file's

@@ -5,6 +5,8 @@
 // items/: a changed letter, a lost entry or a shifted code there shows up as a mismatch. Each line
 // ends with the item code of its first entry.
 
+#include "charfile/gamekind.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -133,5 +135,31 @@ inline const QStringList Quenfar3Names = {
     "Hunter Blade", "Staff of Gods", "Horn of Gods", // 246
 };
 // clang-format on
+
+// One game's items: each code's name, and where picking an item presets its slot's uses, whether
+// to 255 (true) or to 0 (false); no flags for a game whose picks preset nothing.
+struct Items {
+    QStringList names;
+    QList<bool> presets;
+};
+
+inline Items itemsOf(quenfar::GameKind kind)
+{
+    switch (kind) {
+    case quenfar::GameKind::QF1:
+        return {Quenfar1Names, {}};
+    case quenfar::GameKind::QF2: {
+        Items items;
+        for (const auto &[name, presetsUses] : Quenfar2Items) {
+            items.names << name;
+            items.presets << presetsUses;
+        }
+        return items;
+    }
+    case quenfar::GameKind::QF3:
+        return {Quenfar3Names, {}};
+    }
+    return {};
+}
 
 } // namespace expecteditems
