@@ -274,6 +274,17 @@ void loadAndSaveSection(Report &report)
     for (const QString &game : gameNames())
         pair(game + QStringLiteral(" on tmpfs"), game + QStringLiteral("-tmpfs"));
     pair(QStringLiteral("QF1, a file of 1 MiB"), bench::largeFileName());
+    // Every save reads back what it wrote, so its fewest calls include that read back too.
+    auto withReadBack = [&report](const QString &label, const QString &name) {
+        report.timedPair(QStringLiteral("save %1, bound with the read back").arg(label),
+                         QStringLiteral("save/") + name,
+                         QStringLiteral("save/%1/raw-read-back").arg(name), 3);
+    };
+    for (const QString &game : gameNames()) {
+        withReadBack(game, game);
+        withReadBack(game + QStringLiteral(" on tmpfs"), game + QStringLiteral("-tmpfs"));
+    }
+    withReadBack(QStringLiteral("QF1, a file of 1 MiB"), bench::largeFileName());
     for (const QString &game : gameNames()) {
         report.timedPair(QStringLiteral("save %1, numbers read in the C locale").arg(game),
                          QStringLiteral("save/%1/c-locale").arg(game),

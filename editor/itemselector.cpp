@@ -92,20 +92,21 @@ protected:
 
 ItemSelector::ItemSelector(QWidget *parent) : QComboBox(parent)
 {
-    setStyle(dropDownListStyle());
     // Not the wheel focus of a QComboBox: a wheel turned over a selector would take the focus and
     // then change its item.
     setFocusPolicy(Qt::StrongFocus);
     setInsertPolicy(QComboBox::NoInsert);
 }
 
-// The list opens wide enough to show every name whole. The names are measured when the list first
-// opens: measuring them for every selector while the window loads took longer than making the
-// window.
+// The list opens as a drop-down list wide enough to show every name whole. Both are set up when
+// the list first opens: measuring the names for every selector while the window loads took longer
+// than making the window, and a style of the selector's own makes QComboBox build the list at once,
+// which more than doubled the time and memory of a window that never opens one.
 void ItemSelector::showPopup()
 {
-    if (!m_listWidthSet) {
-        m_listWidthSet = true;
+    if (!m_listPrepared) {
+        m_listPrepared = true;
+        setStyle(dropDownListStyle());
         int widestName = 0;
         const QFontMetrics metrics(font());
         for (int row = 0; row < count(); ++row)

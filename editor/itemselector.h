@@ -47,7 +47,7 @@ private:
     void placeNoMatchNote();
     void hideNoMatchNote();
 
-    bool m_listWidthSet = false;
+    bool m_listPrepared = false;
     QLabel *m_noMatchNote = nullptr;
     // The windows around the selector while the note is up: the note follows them when they move.
     QList<QWidget *> m_followed;

@@ -70,6 +70,8 @@ private slots:
     void typingAfterAPickStartsANewSearch();
     void textNoNameHoldsIsSaidBesideTheSelector_data();
     void textNoNameHoldsIsSaidBesideTheSelector();
+    void aListIsBuiltOnlyWhenItIsOpened_data();
+    void aListIsBuiltOnlyWhenItIsOpened();
 
 private:
     frmMain *openSample(GameKind game);
@@ -368,6 +370,41 @@ void TestItemList::textNoNameHoldsIsSaidBesideTheSelector()
     if (combo->lineEdit())
         QVERIFY(combo->lineEdit()->accessibleDescription().isEmpty());
     QVERIFY(!editor->blnDirty);
+}
+
+void TestItemList::aListIsBuiltOnlyWhenItIsOpened_data()
+{
+    QTest::addColumn<GameKind>("game");
+    for (const fixture::TestGame &game : fixture::testGames())
+        QTest::newRow(qPrintable(game.title)) << game.kind;
+}
+
+// A selector's list, with its frame, scroll bars and view, is made when it first opens: made for
+// every selector of every window, the lists more than doubled what a window cost.
+void TestItemList::aListIsBuiltOnlyWhenItIsOpened()
+{
+    QFETCH(GameKind, game);
+    const auto listsMade = [](const QComboBox *combo) {
+        int made = 0;
+        for (const QObject *child : combo->children())
+            made += child->inherits("QComboBoxPrivateContainer") ? 1 : 0;
+        return made;
+    };
+
+    frmMain *editor = openSample(game);
+    QVERIFY(editor);
+    const QList<QComboBox *> selectors = editor->findChildren<QComboBox *>();
+    QVERIFY(!selectors.isEmpty());
+    for (const QComboBox *combo : selectors)
+        QVERIFY2(listsMade(combo) == 0, qPrintable(combo->objectName()));
+
+    QComboBox *opened = selector(editor, 1);
+    QTest::mouseClick(opened, Qt::LeftButton, {}, opened->rect().center());
+    QTRY_VERIFY(opened->view()->isVisible());
+    pressKey(Qt::Key_Escape);
+    QTRY_VERIFY(!opened->view()->isVisible());
+    for (const QComboBox *combo : selectors)
+        QVERIFY2(listsMade(combo) == (combo == opened ? 1 : 0), qPrintable(combo->objectName()));
 }
 
 QTEST_MAIN(TestItemList)
