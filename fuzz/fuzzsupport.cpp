@@ -90,7 +90,7 @@ qint64 randomValue(std::mt19937_64 &random, qint64 lowest, qint64 highest)
 // The value written in one of the forms a player may type that all store it unchanged.
 QString randomText(std::mt19937_64 &random, qint64 value, const QLocale &locale)
 {
-    const QString plain = QString::number(value);
+    QString plain = QString::number(value);
     switch (pick(random, 0, 5)) {
     case 0:
         return QLatin1Char(' ') + plain + QLatin1String("  ");
@@ -145,7 +145,7 @@ LoadResult loadChecked(const ExpectedLayout &layout, int recordNumber, QByteArra
 {
     const QByteArray before = file;
     MemoryFileAccess access(file);
-    const LoadResult result = loadCharacter(locationOf(layout.kind, recordNumber), access);
+    LoadResult result = loadCharacter(locationOf(layout.kind, recordNumber), access);
     FUZZ_REQUIRE(!access.isOpen(), "the load left the file open");
     FUZZ_REQUIRE(access.writeCount() == 0 && file == before, "the load changed the file");
     const bool holds = layout.holdsCharacter(file.size(), recordNumber);

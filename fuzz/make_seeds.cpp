@@ -19,7 +19,7 @@ QByteArray character(qsizetype length, int seed)
 {
     QByteArray bytes(length, '\0');
     for (qsizetype i = 0; i < length; ++i)
-        bytes[i] = char((i * 37 + seed * 11 + 5) & 0xFF);
+        bytes[i] = char((i * 37 + qsizetype(seed) * 11 + 5) & 0xFF);
     const QByteArray name = QByteArray("Seed") + QByteArray::number(seed);
     for (qsizetype i = 0; i <= name.size() && i < length; ++i)
         bytes[i] = i < name.size() ? name[i] : '\0';

@@ -39,7 +39,7 @@ QByteArray savedRoster(const QString &path, const QByteArray &roster,
 KillTally killWhileSaving(const QString &path, int kills, bool guarded, int signal,
                           QString &problem)
 {
-    QByteArray roster(Records * fixture::RecordSize, '\0');
+    QByteArray roster(qsizetype(Records) * fixture::RecordSize, '\0');
     for (int i = 0; i < roster.size(); ++i)
         roster[i] = char(1 + i % 97);
     const QByteArray first = savedRoster(path, roster, savingsheets::first());

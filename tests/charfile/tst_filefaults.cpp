@@ -127,7 +127,7 @@ bool changeOnDisk(DiskChange change, const CharacterLocation &location)
 {
     QByteArray bytes = readWhole(location.path);
     const fixture::TestGame &game = fixture::testGame(location.kind);
-    const int piece = game.isRoster() ? game.recordSize : 10;
+    const qsizetype piece = game.isRoster() ? game.recordSize : 10;
     switch (change) {
     case DiskChange::RenamedOver:
         bytes.replace(1, 3, "xyz");

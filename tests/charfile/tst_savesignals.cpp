@@ -226,7 +226,7 @@ void TestSaveSignals::eachSignalEndsTheProgramByItsOwnDefaultAction()
     QTemporaryDir scratch;
     QVERIFY(scratch.isValid());
     const QString path = scratch.filePath(QStringLiteral("THIEVES.INF"));
-    QVERIFY(fixture::writeWhole(path, QByteArray(Records * fixture::RecordSize, 'r')));
+    QVERIFY(fixture::writeWhole(path, QByteArray(qsizetype(Records) * fixture::RecordSize, 'r')));
 
     const bool dumpsCore = signal == SIGQUIT && ignored == 0;
     const CoreLimit coreLimit(dumpsCore ? RLIM_INFINITY : 0);
@@ -268,7 +268,7 @@ void TestSaveSignals::fileSizeLimitFailsTheSaveAndLeavesTheRecord()
     QTemporaryDir scratch;
     QVERIFY(scratch.isValid());
     const QString path = scratch.filePath(QStringLiteral("THIEVES.INF"));
-    QByteArray roster(Records * fixture::RecordSize, '\0');
+    QByteArray roster(qsizetype(Records) * fixture::RecordSize, '\0');
     for (int i = 0; i < roster.size(); ++i)
         roster[i] = char(1 + i % 97);
     QVERIFY(fixture::writeWhole(path, roster));

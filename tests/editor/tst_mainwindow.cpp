@@ -1355,7 +1355,7 @@ void TestMainWindow::messagesShowPathsAsTheyAre_data()
     const QByteArray rogue = quenfar2File(quenfar2Sample());
     // One record more than the listing takes (100,000): the roster cannot be listed. The quotes are
     // not the plain double quote, which the dialog's name box reads as marking one name of a list.
-    const QByteArray tooLong(120 * 100001, '\0');
+    const QByteArray tooLong(qsizetype(120) * 100001, '\0');
     QTest::newRow("wrong game, %1 in the name")
         << GameKind::QF1 << QString() << "hero%1.txt" << hero << "wrong game";
     QTest::newRow("wrong game, %2 in the name")

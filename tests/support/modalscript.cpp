@@ -20,7 +20,7 @@ namespace {
 // A label's words as the player reads them: its markup rendered, where it takes its text as markup.
 QString shownText(const QLabel *label)
 {
-    const QString text = label->text();
+    QString text = label->text();
     const Qt::TextFormat format = label->textFormat();
     if (format == Qt::PlainText || (format == Qt::AutoText && !Qt::mightBeRichText(text)))
         return text;
