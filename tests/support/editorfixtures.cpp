@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/support/editorfixtures.h"
 
+#include "app/storednothing.h"
 #include "tests/support/failfast.h"
 
 #include <QAbstractItemView>
@@ -11,15 +12,18 @@
 
 namespace {
 
-// Every window suite fails fast, from the moment its application object is made.
-void failFastFromTheStart()
+// Every window suite fails fast, from the moment its application object is made, and keeps no Qt
+// settings, as the program does: the open dialog stored its state in the home folder, one file
+// whose lock the suites running side by side waited for, at times for more than ten seconds.
+void prepareEveryWindowSuite()
 {
+    storeNoQtSettings();
     editorfixture::failFast();
 }
 
 } // namespace
 
-Q_COREAPP_STARTUP_FUNCTION(failFastFromTheStart)
+Q_COREAPP_STARTUP_FUNCTION(prepareEveryWindowSuite)
 
 namespace editorfixture {
 
