@@ -34,14 +34,20 @@ QByteArray savedRoster(const QString &path, const QByteArray &roster,
 
 } // namespace
 
+QByteArray patternedRoster()
+{
+    QByteArray roster(qsizetype(Records) * fixture::RecordSize, '\0');
+    for (qsizetype i = 0; i < roster.size(); ++i)
+        roster[i] = char(1 + i % 97);
+    return roster;
+}
+
 // Kills a saving child again and again at random moments with the signal and tallies what the
 // record held.
 KillTally killWhileSaving(const QString &path, int kills, bool guarded, int signal,
                           QString &problem)
 {
-    QByteArray roster(qsizetype(Records) * fixture::RecordSize, '\0');
-    for (int i = 0; i < roster.size(); ++i)
-        roster[i] = char(1 + i % 97);
+    const QByteArray roster = patternedRoster();
     const QByteArray first = savedRoster(path, roster, savingsheets::first());
     const QByteArray second = savedRoster(path, roster, savingsheets::second());
     KillTally tally;

@@ -30,6 +30,10 @@ namespace savingchild {
 // the rest of its character in the second.
 constexpr int Record = 35;
 constexpr int Records = 36;
+
+// A roster of that many records whose every byte is set, none of them zero, so that a byte left
+// unwritten or written twice shows.
+QByteArray patternedRoster();
 // The kills a tally makes for each signal and folder.
 constexpr int Kills = 1000;
 

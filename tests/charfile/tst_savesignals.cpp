@@ -184,9 +184,7 @@ void TestSaveSignals::signalDuringTheSyncWaitsForTheWholeSave()
     QTemporaryDir scratch;
     QVERIFY(scratch.isValid());
     const QString path = scratch.filePath(QStringLiteral("THIEVES.INF"));
-    QByteArray roster(qsizetype(Records) * fixture::RecordSize, '\0');
-    for (int i = 0; i < roster.size(); ++i)
-        roster[i] = char(1 + i % 97);
+    const QByteArray roster = patternedRoster();
     const quenfar::CharacterLocation location{quenfar::GameKind::QF3, path, Record};
     QVERIFY(fixture::writeWhole(path, roster));
     QVERIFY(quenfar::saveCharacter(location, savingsheets::first(), QLocale::c()).ok);
@@ -268,9 +266,7 @@ void TestSaveSignals::fileSizeLimitFailsTheSaveAndLeavesTheRecord()
     QTemporaryDir scratch;
     QVERIFY(scratch.isValid());
     const QString path = scratch.filePath(QStringLiteral("THIEVES.INF"));
-    QByteArray roster(qsizetype(Records) * fixture::RecordSize, '\0');
-    for (int i = 0; i < roster.size(); ++i)
-        roster[i] = char(1 + i % 97);
+    const QByteArray roster = patternedRoster();
     QVERIFY(fixture::writeWhole(path, roster));
 
     SavingChild child(path, {"once", QByteArray::number(limit)});
